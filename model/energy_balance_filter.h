@@ -1,0 +1,14 @@
+// The surface temperature for one hour: the net radiative flux (1368 W/m^2
+// times the sine of the elevation while the sun is up, minus the
+// Stefan-Boltzmann emission at the previous prediction), scaled to a
+// temperature change, carried by a one-dimensional Kalman filter whose
+// measurement is the previous estimate.
+//
+// Reads sinElevation of this hour and predictedTemperature of the previous
+// one. Example: hour 12 gives netRadiation 750.172507256593 and
+// estimatedTemperature 300.263410329703.
+#pragma once
+
+#include "model/simulation_state.h"
+
+void EnergyBalanceFilter(SimulationState& state);

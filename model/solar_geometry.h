@@ -1,0 +1,16 @@
+// The sun's position for one hour of the run: a circular orbit whose
+// declination swings as a cosine over a model year of 8766.24 hours with an
+// amplitude of 23.5 degrees, and an hour angle that turns once per 24 hours
+// with local solar noon at hour 12. Hour 0 is midnight of the day of the
+// northern maximum.
+//
+// Assigns declination, hourAngle, sinElevation, dayNumber and sinHourAngle.
+// Example: hour 12 gives hourAngle exactly 0, sinHourAngle exactly 0 and
+// sinElevation 0.887003827302161 (elevation ~62.5 degrees).
+#pragma once
+
+#include <cstdint>
+
+#include "model/simulation_state.h"
+
+void SolarGeometry(SimulationState& state, int32_t hour);

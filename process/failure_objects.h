@@ -1,0 +1,75 @@
+// Failure objects: a class (name and parent) and a message, plus the I/O code
+// of an EInOutError or the platform's record of a processor fault. The class
+// tree is a table of descriptors rather than C++ classes so that a signal
+// handler can build an object in static storage without allocating.
+//
+// Exception
+//   EInOutError (errorCode)
+//   EExternal (faultRecord)
+//     EMathError: EInvalidOp, EZeroDivide, EOverflow, EUnderflow
+//     EIntError: EDivByZero, ERangeError, EIntOverflow
+//     EAccessViolation, EPrivilege, EControlC, EStackOverflow, EExternalException
+#pragma once
+
+#include <cstdint>
+
+struct FailureClass {
+  const char* name;
+  const FailureClass* parent;
+};
+
+namespace failure_class {
+extern const FailureClass Exception, EInOutError, EExternal, EMathError, EInvalidOp, EZeroDivide,
+    EOverflow, EUnderflow, EIntError, EDivByZero, ERangeError, EIntOverflow, EAccessViolation,
+    EPrivilege, EControlC, EStackOverflow, EExternalException;
+}  // namespace failure_class
+
+bool InheritsFrom(const FailureClass& cls, const FailureClass& ancestor);
+
+inline constexpr int32_t kMessageCapacity = 512;
+
+struct FailureObject {
+  const FailureClass* failureClass;
+  char message[kMessageCapacity];
+  int32_t errorCode;        // EInOutError: the I/O code
+  const void* faultRecord;  // EExternal: the platform's record of the fault
+};
+
+// An EInOutError for an I/O code, with the message of the I/O table.
+void MakeInOutError(int32_t code, FailureObject& object);
+
+// Processor faults in the platform-neutral terms of the fault table; each
+// platform maps its own codes (signals, exception codes) onto these.
+enum class PlatformFault : uint8_t {
+  AccessViolation,
+  ArrayBoundsExceeded,
+  FloatDenormalOperand,
+  FloatDivideByZero,
+  FloatInexactResult,
+  FloatInvalidOperation,
+  FloatOverflow,
+  FloatStackCheck,
+  FloatUnderflow,
+  IntegerDivideByZero,
+  IntegerOverflow,
+  PrivilegedInstruction,
+  StackOverflow,
+  ControlCExit,
+  Other,
+};
+
+struct FaultDetails {
+  PlatformFault fault;
+  uint32_t otherCode;         // Other: the platform's code, shown in hex
+  uint64_t faultAddress;      // AccessViolation: the instruction
+  uint64_t accessedAddress;   // AccessViolation: the address read or written
+  bool isWrite;               // AccessViolation
+  const char* moduleName;     // AccessViolation: file name, or null for none
+  const void* record;         // the platform's record, kept in faultRecord
+};
+
+// Class and message for a processor fault.
+void MapPlatformFault(const FaultDetails& details, FailureObject& object);
+
+// The exit status of the last-resort report for a fault.
+int32_t LastResortNumber(PlatformFault fault);

@@ -1,0 +1,92 @@
+#include "process/failure_report.h"
+
+#include "process/process_platform.h"
+#include "process/text_format.h"
+#include "report/output_port.h"
+#include "report/text_channel.h"
+
+namespace {
+
+constexpr unsigned char kCrLf[2] = {'\r', '\n'};
+
+int32_t Length(const char* text) {
+  int32_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+
+// Images are laid out from their first page; an address outside every
+// module is shown relative to the program's usual first code page.
+constexpr uint64_t kFirstCodePage = 4096;
+
+}  // namespace
+
+void ModuleFileName(const char* path, char (&out)[kModuleNameMax + 1]) {
+  const char* name = path;
+  for (const char* p = path; *p != '\0'; ++p) {
+    if (*p == '/' || *p == '\\' || *p == ':') name = p + 1;
+  }
+  TextBuilder text(out, kModuleNameMax + 1);
+  text.Append(name);
+}
+
+int32_t FailureText(const char* className, const char* fileName, uint64_t offset,
+                    const char* message, char (&text)[kFailureTextCapacity]) {
+  TextBuilder out(text, kFailureTextCapacity);
+  out.Append("Exception ");
+  out.Append(className);
+  out.Append(" in module ");
+  out.Append(fileName);
+  out.Append(" at ");
+  out.AppendHex(offset, 8);
+  out.Append(".\n");
+  out.Append(message);
+  const int32_t messageLength = Length(message);
+  if (messageLength > 0 && message[messageLength - 1] != '.') out.Append(".");
+  return out.length;
+}
+
+void ReportFailure(const FailureObject& object, uint64_t failureAddress) {
+  // Step 1: the module and the offset within it.
+  const process_platform::ModuleLookup module = process_platform::FindModule(failureAddress);
+  const char* path = module.found ? module.path : process_platform::ProgramPath();
+  uint64_t offset = 0;
+  if (module.found) {
+    offset = failureAddress - module.base;
+  } else if (failureAddress != 0) {
+    offset = failureAddress - kFirstCodePage;
+  }
+  // Step 2: the file name.
+  char fileName[kModuleNameMax + 1];
+  ModuleFileName(path, fileName);
+  // Steps 3 and 4.
+  char text[kFailureTextCapacity];
+  const int32_t length = FailureText(object.failureClass->name, fileName, offset, object.message, text);
+  // Steps 5 to 7: table bytes first, then the report; results ignored.
+  FlushChannel();
+  (void)output_port::WriteStandardOutput(reinterpret_cast<const unsigned char*>(text), length);
+  (void)output_port::WriteStandardOutput(kCrLf, 2);
+}
+
+int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResortCapacity]) {
+  // "Runtime error" then the number ending at character 17 (three places,
+  // right-aligned), " at " and the address in at least eight hex digits.
+  TextBuilder out(text, kLastResortCapacity);
+  out.Append("Runtime error ");
+  char digits[12];
+  TextBuilder numberText(digits, sizeof digits);
+  numberText.AppendDecimal(number);
+  for (int32_t pad = 3 - numberText.length; pad > 0; --pad) out.Append(" ");
+  out.Append(digits);
+  out.Append(" at ");
+  out.AppendHex(address, 8);
+  return out.length;
+}
+
+void LastResortLine(int32_t number, uint64_t address) {
+  char text[kLastResortCapacity];
+  const int32_t length = LastResortText(number, address, text);
+  DrainIgnoringFailure();
+  (void)output_port::WriteStandardOutput(reinterpret_cast<const unsigned char*>(text), length);
+  (void)output_port::WriteStandardOutput(kCrLf, 2);
+}

@@ -1,0 +1,180 @@
+// Processor faults, module lookup and process end on Linux.
+//
+// The fault handler runs on its own stack (so a stack overflow can still be
+// reported) and does only async-signal-safe work: the module table is
+// snapshotted at start-up with dl_iterate_phdr, because dladdr takes the
+// loader's lock and may not be called from a handler.
+#include <elf.h>
+#include <link.h>
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "process/failure_frame.h"
+#include "process/failure_report.h"
+#include "process/process_platform.h"
+
+namespace process_platform {
+
+namespace {
+
+constexpr int kPathCapacity = 4096;
+constexpr int kMaxModules = 64;
+
+struct Module {
+  uint64_t start;  // first byte of the lowest loaded segment (page aligned)
+  uint64_t end;    // one past the last byte of the highest
+  char path[kPathCapacity];
+};
+
+Module modules[kMaxModules];
+int moduleCount = 0;
+char programPath[kPathCapacity] = "sunheat";
+
+// An alternate stack for the fault handler; static so that nothing is
+// allocated, and large enough for the report's fixed buffers.
+alignas(16) unsigned char alternateStack[64 * 1024];
+
+constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+
+void CopyPath(char* to, const char* from) {
+  std::strncpy(to, from, kPathCapacity - 1);
+  to[kPathCapacity - 1] = '\0';
+}
+
+int CollectModule(struct dl_phdr_info* info, size_t, void*) {
+  if (moduleCount == kMaxModules) return 1;
+  uint64_t low = UINT64_MAX;
+  uint64_t high = 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const auto& header = info->dlpi_phdr[i];
+    if (header.p_type != PT_LOAD) continue;
+    const uint64_t start = info->dlpi_addr + header.p_vaddr;
+    if (start < low) low = start;
+    if (start + header.p_memsz > high) high = start + header.p_memsz;
+  }
+  if (low == UINT64_MAX) return 0;
+  Module& module = modules[moduleCount++];
+  module.start = low & ~uint64_t{4095};
+  module.end = high;
+  // The program itself comes with an empty name.
+  CopyPath(module.path, (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') ? info->dlpi_name
+                                                                                   : programPath);
+  return 0;
+}
+
+PlatformFault FloatingPointFault(int code) {
+  switch (code) {
+    case FPE_FLTDIV: return PlatformFault::FloatDivideByZero;
+    case FPE_FLTOVF: return PlatformFault::FloatOverflow;
+    case FPE_FLTINV: return PlatformFault::FloatInvalidOperation;
+    case FPE_FLTUND: return PlatformFault::FloatUnderflow;
+    case FPE_FLTRES: return PlatformFault::FloatInexactResult;
+    case FPE_FLTSUB: return PlatformFault::ArrayBoundsExceeded;
+    case FPE_INTDIV: return PlatformFault::IntegerDivideByZero;
+    case FPE_INTOVF: return PlatformFault::IntegerOverflow;
+    default: return PlatformFault::Other;
+  }
+}
+
+uint64_t InstructionPointer(const ucontext_t* context) {
+#if defined(__x86_64__)
+  return static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RIP]);
+#else
+  return static_cast<uint64_t>(context->uc_mcontext.gregs[REG_EIP]);
+#endif
+}
+
+// Bit 1 of the page-fault error code: the access was a write.
+bool WasWrite(const ucontext_t* context) {
+  return (context->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+}
+
+char faultModuleName[kModuleNameMax + 1];
+
+void OnFault(int signal, siginfo_t* info, void* rawContext) {
+  const auto* context = static_cast<const ucontext_t*>(rawContext);
+  const uint64_t instruction = InstructionPointer(context);
+  FaultDetails details{};
+  details.record = info;
+  details.otherCode = static_cast<uint32_t>(signal);
+  uint64_t failureAddress = instruction;
+  switch (signal) {
+    case SIGFPE:
+      details.fault = FloatingPointFault(info->si_code);
+      // The kernel's address of the trapping instruction.
+      failureAddress = reinterpret_cast<uint64_t>(info->si_addr);
+      break;
+    case SIGSEGV:
+    case SIGBUS: {
+      details.fault = PlatformFault::AccessViolation;
+      details.faultAddress = instruction;
+      details.accessedAddress = reinterpret_cast<uint64_t>(info->si_addr);
+      details.isWrite = WasWrite(context);
+      const ModuleLookup module = FindModule(instruction);
+      if (module.found) {
+        ModuleFileName(module.path, faultModuleName);
+        details.moduleName = faultModuleName;
+      }
+      break;
+    }
+    case SIGILL:
+      details.fault = info->si_code == ILL_PRVOPC ? PlatformFault::PrivilegedInstruction : PlatformFault::Other;
+      break;
+    default:
+      details.fault = PlatformFault::Other;
+      break;
+  }
+  HandleFault(details, failureAddress);
+}
+
+}  // namespace
+
+void MarkConsoleProcess() {}
+
+void InstallFaultHandler() {
+  const ssize_t length = readlink("/proc/self/exe", programPath, kPathCapacity - 1);
+  if (length > 0) programPath[length] = '\0';
+  moduleCount = 0;
+  dl_iterate_phdr(CollectModule, nullptr);
+
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+
+  struct sigaction action{};
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
+
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void RemoveFaultHandler() {
+  struct sigaction fallback{};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int signal : kFaultSignals) sigaction(signal, &fallback, nullptr);
+}
+
+ModuleLookup FindModule(uint64_t address) {
+  for (int i = 0; i < moduleCount; ++i) {
+    if (address >= modules[i].start && address < modules[i].end) {
+      return ModuleLookup{true, modules[i].path, modules[i].start};
+    }
+  }
+  return ModuleLookup{false, nullptr, 0};
+}
+
+const char* ProgramPath() { return programPath; }
+
+void ExitProcess(int32_t status) { _exit(status); }
+
+}  // namespace process_platform

@@ -1,0 +1,34 @@
+// The process seam: fault handling, module lookup and the end of the process.
+// The POSIX version is process/posix_process_platform.cpp. Everything here
+// that the fault path calls is async-signal-safe.
+#pragma once
+
+#include <cstdint>
+
+namespace process_platform {
+
+// Failure reports go to standard output, never to a dialog. Nothing to do on
+// POSIX; on Windows the program is linked as a console program.
+void MarkConsoleProcess();
+
+// Routes processor faults (SIGFPE, SIGSEGV, SIGBUS, SIGILL) to HandleFault
+// on an alternate stack, ignores SIGPIPE (a vanished reader becomes a write
+// error, reported with status 1) and records the loaded modules.
+void InstallFaultHandler();
+void RemoveFaultHandler();
+
+struct ModuleLookup {
+  bool found;
+  const char* path;  // full path of the module
+  uint64_t base;     // where its image starts
+};
+
+// The module whose image holds the address.
+ModuleLookup FindModule(uint64_t address);
+
+// The full path of the program's own executable.
+const char* ProgramPath();
+
+[[noreturn]] void ExitProcess(int32_t status);
+
+}  // namespace process_platform

@@ -1,0 +1,29 @@
+// The output seam: the only two things the channel and the failure report
+// ask of the platform. The POSIX port is report/posix_output_port.cpp; tests
+// link a fake that records every write instead.
+#pragma once
+
+#include <cstdint>
+
+namespace output_port {
+
+enum class Kind : uint8_t {
+  NoHandle,         // there is no standard output; errorCode says why
+  Unrecognised,     // open, but nothing the channel can write to (code 105)
+  CharacterDevice,  // a terminal or similar: drained at every line end
+  Stream,           // a file, pipe or socket: drained when full and at the end
+};
+
+struct Probe {
+  Kind kind;
+  int32_t errorCode;  // for NoHandle: an I/O code (see process/io_codes.h)
+};
+
+// Looks at standard output. Called by every open attempt of the channel.
+Probe ProbeStandardOutput();
+
+// Writes count > 0 bytes to standard output, all of them unless the platform
+// refuses. Returns 0, or the I/O code of the failure.
+int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count);
+
+}  // namespace output_port

@@ -1,0 +1,52 @@
+#include "report/posix_write.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "process/io_codes.h"
+
+namespace {
+
+ssize_t RealWrite(int fd, const void* bytes, size_t count) { return ::write(fd, bytes, count); }
+int RealPoll(struct pollfd* fds, unsigned long count, int timeout) { return ::poll(fds, count, timeout); }
+int* RealErrno() { return &errno; }
+
+}  // namespace
+
+const PosixCalls kRealPosixCalls = {RealWrite, RealPoll, RealErrno};
+
+int32_t TranslateErrno(int error) {
+  switch (error) {
+    case ENOENT: return 2;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EBADF: return 5;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 101;
+    default: return kUntranslatedPlatformError + error;
+  }
+}
+
+int32_t WriteFully(const PosixCalls& calls, int fd, const unsigned char* bytes, int32_t count) {
+  while (count > 0) {
+    const ssize_t written = calls.write(fd, bytes, static_cast<size_t>(count));
+    if (written >= 0) {
+      bytes += written;
+      count -= static_cast<int32_t>(written);
+      continue;
+    }
+    const int error = *calls.errnoLocation();
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      struct pollfd wait = {fd, POLLOUT, 0};
+      (void)calls.poll(&wait, 1, -1);
+      continue;
+    }
+    return TranslateErrno(error);
+  }
+  return 0;
+}

@@ -1,0 +1,51 @@
+// RealText: one 80-bit extended value to its scientific text.
+//
+// The contract:
+//  - Text: [blanks] sign d "." ddd... "E" sign dddd, where the sign is "-"
+//    for a set sign bit (negative zero too) and a blank otherwise, with
+//    digitCount = clamp(width - 8, 2, 18) significant digits and a four-digit
+//    exponent. Width is capped at 255; the text has max(width, digitCount + 8)
+//    characters, so exactly 23 for the report's width of 23.
+//  - Digits: the magnitude is scaled by table powers of ten into [1, 16), the
+//    scaled value times 10^17 is rounded to an integer (ties to even) whose 18
+//    digits are then rounded half up at the last shown digit (not for 18
+//    digits). The result is the value correctly rounded to digitCount digits
+//    except for values whose digits after the 15th begin with 499 while the
+//    18-digit integer already rounded them to 5 followed by zeros; those are
+//    rounded up (967.6345725151225 gives " 9.67634572515123E+0002").
+//  - Infinities give "+Inf"/"-Inf", NaNs "Nan", right-aligned in width.
+//  - Every step is one x87 operation under round-to-nearest with a 64-bit
+//    significand, the environment the run sets at start-up.
+//
+// Example: RealText(300.0L, 23) is " 3.00000000000000E+0002".
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kRealTextMax = 255;
+
+// Writes the text into `text` (room for kRealTextMax characters, no
+// terminating zero) and returns its length.
+int32_t RealText(long double value, int32_t width, char* text);
+
+// The parts of RealText, exposed for tests.
+
+struct ScaledValue {
+  long double x;             // zero, or in [1, 16)
+  int32_t decimalExponent;   // value ~= x * 10^decimalExponent
+};
+
+// Requires x >= 0 and finite.
+ScaledValue DecimalScale(long double x);
+
+// x times 10^p (division by 10^-p for p < 0), with |p| < 5120: at most three
+// table factors, small, medium, large, each one rounded operation.
+long double ScaleByPowerOfTen(long double x, int32_t p);
+
+// Slot 0 is the overflow digit ("0" or "1"); slots 1..18 hold the 18 digits
+// of round(x * 10^17), rounded half up at the last shown digit when
+// digitCount < 18. Requires x zero or in [1, 16), digitCount in [2, 18].
+struct DigitSlots {
+  char slot[19];
+};
+void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots);

@@ -1,0 +1,20 @@
+// The hourly table: a header line of six column names and one row of six
+// numbers per hour, ";"-separated, each number in its 23-character text,
+// every line ended by the channel's CR LF.
+//
+// Example row (hour 12):
+// " 5.00000000000000E-0001; 3.00263410329703E+0002; 8.87003827302161E-0001;
+//  2.34991307780093E+0001; 0.00000000000000E+0000; 7.50172507256593E+0002"
+// (one line, 143 bytes, then CR LF).
+#pragma once
+
+inline constexpr int kRowFields = 6;
+inline constexpr int kNumberWidth = 23;
+
+// "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV" and CR LF.
+void WriteHeader();
+
+// Columns: day, temperature (K), sine of elevation, declination (degrees),
+// sine of hour angle, net radiation (W/m^2).
+void WriteRow(long double dayNumber, long double estimatedTemperature, long double sinElevation,
+              long double declination, long double sinHourAngle, long double netRadiation);

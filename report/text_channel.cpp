@@ -1,0 +1,154 @@
+#include "report/text_channel.h"
+
+#include <cstring>
+
+#include "report/output_port.h"
+
+int32_t ioStatus = 0;
+TextChannel standardOutput = {ChannelMode::Closed, 0, 0, 0, {}, false};
+
+void SetIoStatus(int32_t code) { ioStatus = code; }
+
+namespace {
+
+constexpr unsigned char kSixtyFourBlanks[64] = {
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+void OpenChannel() {
+  TextChannel& c = standardOutput;
+  c.flags = kCrlfLineEnd;
+  c.bufferPos = 0;
+  c.bufferSize = kChannelBufferSize;
+  c.drainAtLineEnd = false;
+  const output_port::Probe probe = output_port::ProbeStandardOutput();
+  switch (probe.kind) {
+    case output_port::Kind::NoHandle:
+      SetIoStatus(probe.errorCode);
+      return;
+    case output_port::Kind::Unrecognised:
+      SetIoStatus(kIoNotOpenForOutput);
+      return;
+    case output_port::Kind::CharacterDevice:
+      c.drainAtLineEnd = true;
+      c.mode = ChannelMode::Writing;
+      return;
+    case output_port::Kind::Stream:
+      c.mode = ChannelMode::Writing;
+      return;
+  }
+}
+
+// Opens on demand; false (with 105 pending) when still not open.
+bool EnsureOpen() {
+  if (standardOutput.mode == ChannelMode::Writing) return true;
+  OpenChannel();
+  if (standardOutput.mode == ChannelMode::Writing) return true;
+  SetIoStatus(kIoNotOpenForOutput);  // replaces whatever the open recorded
+  return false;
+}
+
+// One write of the buffered bytes. The block is dropped whether or not the
+// write succeeded. Returns 0 or the failure's code.
+int32_t DrainBuffer() {
+  TextChannel& c = standardOutput;
+  if (c.bufferPos == 0) return 0;
+  const int32_t result = output_port::WriteStandardOutput(c.buffer, c.bufferPos);
+  c.bufferPos = 0;
+  return result;
+}
+
+void DrainAndRecord() {
+  const int32_t result = DrainBuffer();
+  if (result != 0) SetIoStatus(result);
+}
+
+}  // namespace
+
+void PutBytes(const void* bytes, int32_t count) {
+  if (!EnsureOpen()) return;
+  TextChannel& c = standardOutput;
+  const auto* source = static_cast<const unsigned char*>(bytes);
+  for (;;) {
+    const int32_t free = c.bufferSize - c.bufferPos;
+    if (count < free) {
+      std::memcpy(c.buffer + c.bufferPos, source, static_cast<size_t>(count));
+      c.bufferPos += count;
+      return;
+    }
+    // Fill the buffer and write it at once; a failure drops the rest of
+    // this call.
+    std::memcpy(c.buffer + c.bufferPos, source, static_cast<size_t>(free));
+    c.bufferPos += free;
+    source += free;
+    count -= free;
+    const int32_t result = DrainBuffer();
+    if (result != 0) {
+      SetIoStatus(result);
+      return;
+    }
+  }
+}
+
+void PutChar(unsigned char byte) {
+  if (!EnsureOpen()) return;
+  TextChannel& c = standardOutput;
+  // A byte that takes the last place leaves the buffer full; the next write
+  // or flush writes it.
+  while (c.bufferPos >= c.bufferSize) {
+    const int32_t result = DrainBuffer();
+    if (result != 0) {
+      SetIoStatus(result);
+      return;
+    }
+  }
+  c.buffer[c.bufferPos++] = byte;
+}
+
+void PutBlanks(int32_t count) {
+  while (count > 64) {
+    PutBytes(kSixtyFourBlanks, 64);
+    count -= 64;
+    if (ioStatus != 0) return;
+  }
+  if (count > 0) PutBytes(kSixtyFourBlanks, count);
+}
+
+void PutPadded(const char* text, int32_t length, int32_t width) {
+  PutBlanks(width - length);
+  PutBytes(text, length);
+}
+
+void EndLine() {
+  static constexpr unsigned char kCrLf[2] = {'\r', '\n'};
+  if (standardOutput.flags & kCrlfLineEnd) {
+    PutBytes(kCrLf, 2);
+  } else {
+    PutBytes(kCrLf + 1, 1);
+  }
+  if (standardOutput.mode == ChannelMode::Writing && standardOutput.drainAtLineEnd) DrainAndRecord();
+}
+
+void FlushChannel() {
+  if (standardOutput.mode == ChannelMode::Writing) DrainAndRecord();
+}
+
+void CloseChannel() {
+  // Standard output itself stays open: the process is about to end.
+  if (standardOutput.mode == ChannelMode::Writing) {
+    DrainAndRecord();
+  } else {
+    SetIoStatus(kIoNotOpen);
+  }
+}
+
+void DrainIgnoringFailure() {
+  if (standardOutput.mode == ChannelMode::Writing) (void)DrainBuffer();
+}
+
+void ResetChannelForTest() {
+  standardOutput = TextChannel{ChannelMode::Closed, 0, 0, 0, {}, false};
+  ioStatus = 0;
+}
