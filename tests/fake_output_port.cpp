@@ -1,0 +1,47 @@
+#include "tests/fake_output_port.h"
+
+#include "report/text_channel.h"
+
+namespace fake_port {
+
+State state;
+
+void Reset(output_port::Kind kind) {
+  state = State{};
+  state.kind = kind;
+  ResetChannelForTest();
+}
+
+std::string Delivered() {
+  std::string out;
+  for (const Attempt& a : state.attempts) {
+    if (a.result == 0) out += a.bytes;
+  }
+  return out;
+}
+
+std::vector<size_t> AttemptSizes() {
+  std::vector<size_t> sizes;
+  for (const Attempt& a : state.attempts) sizes.push_back(a.bytes.size());
+  return sizes;
+}
+
+}  // namespace fake_port
+
+namespace output_port {
+
+Probe ProbeStandardOutput() {
+  ++fake_port::state.probes;
+  return Probe{fake_port::state.kind, fake_port::state.noHandleCode};
+}
+
+int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
+  auto& s = fake_port::state;
+  const size_t index = s.attempts.size();
+  const auto failure = s.failAt.find(index);
+  const int32_t result = failure == s.failAt.end() ? 0 : failure->second;
+  s.attempts.push_back({std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)), result});
+  return result;
+}
+
+}  // namespace output_port

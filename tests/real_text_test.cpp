@@ -1,0 +1,193 @@
+// The number text: exact texts for chosen values and widths, and the parts
+// (scaling, digit slots) at the boundaries where they are easy to get wrong.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "model/x87.h"
+#include "report/real_text.h"
+#include "report/ten_powers.h"
+
+namespace {
+
+class RealTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { x87::LoadControlWord(x87::kRunControlWord); }
+  void TearDown() override { x87::LoadControlWord(0x037F); }
+};
+
+std::string Text(long double value, int32_t width = 23) {
+  char buffer[kRealTextMax];
+  const int32_t length = RealText(value, width, buffer);
+  return std::string(buffer, static_cast<size_t>(length));
+}
+
+struct Case {
+  double value;
+  const char* text;
+};
+
+// Each value stands for the double nearest to it, widened exactly.
+const Case kWidth23Cases[] = {
+    {+0.0, " 0.00000000000000E+0000"},
+    {-0.0, "-0.00000000000000E+0000"},
+    {300.0, " 3.00000000000000E+0002"},
+    {1.0 / 24.0, " 4.16666666666667E-0002"},
+    {23.5, " 2.35000000000000E+0001"},
+    {-459.3024, "-4.59302400000000E+0002"},
+    {-459.30240000000003, "-4.59302400000000E+0002"},
+    {6.982962677686267e-15, " 6.98296267768627E-0015"},
+    {6.98e-15, " 6.98000000000000E-0015"},
+    // The decimal carry runs into slot 0.
+    {999.9999999999999, " 1.00000000000000E+0003"},
+    // 2^-22: the 16th digit is exactly 5 with nothing after it: away from zero.
+    {2.384185791015625e-07, " 2.38418579101563E-0007"},
+    // Scaled value just above 10: digits start at slot 0.
+    {0.1, " 1.00000000000000E-0001"},
+    {10.041666666666666, " 1.00416666666667E+0001"},
+    {13.041666666666666, " 1.30416666666667E+0001"},
+    {12.345678901234567, " 1.23456789012346E+0001"},
+    {100000000000000.5, " 1.00000000000001E+0014"},
+    // The carry runs from slot 14 to slot 1 while slot 0 holds "1".
+    {15.999999999999998, " 1.60000000000000E+0001"},
+    // The one kind of deviation from correct rounding: exact digits after the
+    // 15th begin with 499, the 18-digit integer already says 5 then zeros.
+    {967.6345725151225, " 9.67634572515123E+0002"},
+    {11.21627701021335, " 1.12162770102134E+0001"},
+    {1.7976931348623157e308, " 1.79769313486232E+0308"},
+    {5e-324, " 4.94065645841247E-0324"},
+    {-1.0, "-1.00000000000000E+0000"},
+    {1.0, " 1.00000000000000E+0000"},
+    {12.5, " 1.25000000000000E+0001"},
+    {2.2250738585072014e-308, " 2.22507385850720E-0308"},
+};
+
+TEST_F(RealTextTest, Width23TextsOfChosenValues) {
+  for (const Case& c : kWidth23Cases) {
+    EXPECT_EQ(Text(c.value), c.text) << "value " << c.value;
+  }
+}
+
+TEST_F(RealTextTest, NonFiniteTextsAreRightAligned) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_EQ(Text(inf), std::string(19, ' ') + "+Inf");
+  EXPECT_EQ(Text(-inf), std::string(19, ' ') + "-Inf");
+  EXPECT_EQ(Text(nan), std::string(20, ' ') + "Nan");
+  EXPECT_EQ(Text(-nan), std::string(20, ' ') + "Nan");
+  // Shorter than the text: the text alone.
+  EXPECT_EQ(Text(inf, 2), "+Inf");
+  EXPECT_EQ(Text(nan, 0), "Nan");
+}
+
+// Bit patterns with exponent 0x7FFF: an infinity has the integer bit alone in
+// the upper 32 bits of the significand, whatever the lower 32 bits hold.
+TEST_F(RealTextTest, NonFiniteClassifiedByUpperSignificandOnly) {
+  struct Pattern {
+    uint64_t significand;
+    uint16_t signExponent;
+    const char* text;
+  };
+  const Pattern patterns[] = {
+      {0x8000000000000000u, 0x7FFF, "+Inf"},
+      {0x8000000000000001u, 0x7FFF, "+Inf"},  // a NaN to the processor
+      {0x80000000FFFFFFFFu, 0xFFFF, "-Inf"},
+      {0x8000000100000000u, 0x7FFF, "Nan"},
+      {0xC000000000000000u, 0xFFFF, "Nan"},
+  };
+  for (const Pattern& p : patterns) {
+    long double value = 0;
+    std::memcpy(&value, &p.significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&value) + 8, &p.signExponent, 2);
+    EXPECT_EQ(Text(value, 0), p.text) << std::hex << p.significand;
+  }
+}
+
+TEST_F(RealTextTest, OtherWidthsForOneThird) {
+  const long double third = 1.0 / 3.0;
+  EXPECT_EQ(Text(third, 10), " 3.3E-0001");
+  EXPECT_EQ(Text(third, 5), " 3.3E-0001");
+  EXPECT_EQ(Text(third, -7), " 3.3E-0001");
+  EXPECT_EQ(Text(third, 11), " 3.33E-0001");
+  EXPECT_EQ(Text(third, 26), " 3.33333333333333315E-0001");  // 18 digits, not rounded
+  EXPECT_EQ(Text(third, 30), "     3.33333333333333315E-0001");
+  EXPECT_EQ(Text(third, 1000).size(), 255u);
+  EXPECT_EQ(Text(third, 1000), std::string(229, ' ') + " 3.33333333333333315E-0001");
+}
+
+TEST_F(RealTextTest, LengthIsWidthFrom11To255) {
+  for (int32_t width = 11; width <= 260; ++width) {
+    EXPECT_EQ(Text(-2.5e-100, width).size(), static_cast<size_t>(width > 255 ? 255 : width));
+  }
+}
+
+TEST_F(RealTextTest, ExtendedValuesBeyondDoubleRange) {
+  EXPECT_EQ(Text(std::numeric_limits<long double>::max()), " 1.18973149535723E+4932");
+  EXPECT_EQ(Text(std::numeric_limits<long double>::denorm_min()), " 3.64519953188247E-4951");
+}
+
+TEST_F(RealTextTest, DecimalScaleLeavesValuesFrom10To16Alone) {
+  struct ScaleCase {
+    long double input;
+    long double scaled;
+    int32_t exponent;
+  };
+  const ScaleCase cases[] = {
+      {12.5L, 12.5L, 0}, {1.0L, 1.0L, 0}, {15.75L, 15.75L, 0}, {16.0L, 1.6L, 1},
+      {0.5L, 5.0L, -1},  {0.0L, 0.0L, 0},
+  };
+  for (const ScaleCase& c : cases) {
+    const ScaledValue s = DecimalScale(c.input);
+    EXPECT_EQ(s.x, c.scaled) << static_cast<double>(c.input);
+    EXPECT_EQ(s.decimalExponent, c.exponent) << static_cast<double>(c.input);
+  }
+}
+
+TEST_F(RealTextTest, DecimalScaleEndsInOneToSixteenForEveryBinaryExponent) {
+  for (int e = -16445; e <= 16383; e += 7) {
+    const long double x = std::ldexp(1.0L, e) * 1.2345L;
+    if (!std::isfinite(x) || x == 0) continue;
+    const ScaledValue s = DecimalScale(x);
+    EXPECT_GE(s.x, 1.0L) << e;
+    EXPECT_LT(s.x, 16.0L) << e;
+  }
+}
+
+TEST_F(RealTextTest, ScaleByPowerOfTenAppliesSmallMediumLargeInOrder) {
+  const long double x = 1.2345678901234567L;
+  // p = -299: 10^11 then 10^288, no large factor.
+  EXPECT_EQ(ScaleByPowerOfTen(x, -299), (x / ten_powers::smallTenPowers[11]) / ten_powers::mediumTenPowers[9]);
+  // p = 1100: 10^12, then 10^64, then 10^1024.
+  EXPECT_EQ(ScaleByPowerOfTen(x, 1100),
+            ((x * ten_powers::smallTenPowers[12]) * ten_powers::mediumTenPowers[2]) * ten_powers::largeTenPowers[2]);
+  // p = 512: small factor exactly 1, medium index 0 skipped, large 10^512.
+  EXPECT_EQ(ScaleByPowerOfTen(x, 512), x * ten_powers::largeTenPowers[1]);
+  EXPECT_EQ(ScaleByPowerOfTen(x, 0), x);
+}
+
+TEST_F(RealTextTest, DigitSlotsRoundHalfUpOnOneSlotOnly) {
+  DigitSlots slots;
+  // 1.234567890123449999... : slot 16 is 4, so no rounding even though the
+  // digits after it would round the 16-digit value up.
+  MakeDigitSlots(1.2345678901234549L, 15, slots);
+  EXPECT_EQ(std::string(slots.slot, 19), "0123456789012345490");
+  // 9.999...: the carry reaches slot 0.
+  MakeDigitSlots(9.99999999999999999L, 15, slots);
+  EXPECT_EQ(slots.slot[0], '1');
+  // Scaled value above 10: slot 0 holds "1", so the shown digits are slots
+  // 0..14 and slot 15 decides. 10.4166666666666649 * 10^17 is
+  // 1041666666666666490: slots "1" "041666666666666490", slot 15 is "6".
+  MakeDigitSlots(10.4166666666666649L, 15, slots);
+  EXPECT_EQ(std::string(slots.slot, 19), "1041666666666676490");
+  // 10.4166666666666449: slot 15 is "4", slot 16 "4": nothing changes.
+  MakeDigitSlots(10.4166666666666449L, 15, slots);
+  EXPECT_EQ(std::string(slots.slot, 19), "1041666666666664490");
+  // 18 digits: nothing rounded.
+  MakeDigitSlots(1.99999999999999999L, 18, slots);
+  EXPECT_EQ(std::string(slots.slot, 19), "0199999999999999999");
+}
+
+}  // namespace
