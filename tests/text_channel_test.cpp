@@ -1,0 +1,182 @@
+// The channel against a fake standard output that records every write:
+// the write pattern per device kind, the buffer edges, and what a failure
+// drops and records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/simulation_run.h"
+#include "model/x87.h"
+#include "report/report_writer.h"
+#include "report/text_channel.h"
+#include "tests/fake_output_port.h"
+
+namespace {
+
+using output_port::Kind;
+using Sizes = std::vector<size_t>;
+
+void Put(const std::string& text) { PutBytes(text.data(), static_cast<int32_t>(text.size())); }
+
+void WriteSampleRow() { WriteRow(0.5L, 300.26L, 0.887L, 23.49L, 0.0L, 750.17L); }
+
+TEST(TextChannel, CharacterDeviceWritesHeaderOnceAndEachRowAs128Plus17) {
+  fake_port::Reset(Kind::CharacterDevice);
+  WriteHeader();
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({55}));
+  WriteSampleRow();
+  WriteSampleRow();
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({55, 128, 17, 128, 17}));
+  CloseChannel();  // nothing left: no further write
+  EXPECT_EQ(fake_port::AttemptSizes().size(), 5u);
+  EXPECT_EQ(ioStatus, 0);
+}
+
+TEST(TextChannel, FileReceivesOnly128ByteBlocksAndTheRestAtClose) {
+  fake_port::Reset(Kind::Stream);
+  x87::LoadControlWord(x87::kRunControlWord);
+  simulationState = SimulationState{};
+  InitialiseState(simulationState);
+  RunTable();
+  const Sizes during = fake_port::AttemptSizes();
+  CloseChannel();
+  x87::LoadControlWord(0x037F);
+  EXPECT_EQ(during.size(), 29793u);
+  for (size_t size : during) ASSERT_EQ(size, 128u);
+  const Sizes all = fake_port::AttemptSizes();
+  ASSERT_EQ(all.size(), 29794u);
+  EXPECT_EQ(all.back(), 51u);
+  EXPECT_EQ(fake_port::state.probes, 1);  // opened once, lazily
+}
+
+TEST(TextChannel, PutBytesThatFillsTheBufferWritesAtOnceButPutCharDoesNot) {
+  fake_port::Reset(Kind::Stream);
+  Put(std::string(127, 'a'));
+  EXPECT_TRUE(fake_port::state.attempts.empty());
+  PutChar('b');  // takes the last place: the buffer stays full
+  EXPECT_TRUE(fake_port::state.attempts.empty());
+  EXPECT_EQ(standardOutput.bufferPos, 128);
+  PutChar('c');  // now the full buffer goes out first
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
+  EXPECT_EQ(standardOutput.bufferPos, 1);
+
+  fake_port::Reset(Kind::Stream);
+  Put(std::string(100, 'a'));
+  Put(std::string(28, 'b'));  // exactly fills it
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
+  EXPECT_EQ(standardOutput.bufferPos, 0);
+  Put(std::string(300, 'c'));  // two full blocks written, 44 kept
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128, 128, 128}));
+  EXPECT_EQ(standardOutput.bufferPos, 44);
+}
+
+TEST(TextChannel, FailureInTheMiddleOfARowDropsThatBlockAndTheRestOfThatCallOnly) {
+  fake_port::Reset(Kind::Stream);
+  fake_port::state.failAt[0] = 101;
+  Put(std::string(120, 'a'));
+  Put(std::string(200, 'b'));  // fills at 8 'b's; that write fails; 192 'b's dropped
+  EXPECT_EQ(ioStatus, 101);
+  EXPECT_EQ(standardOutput.bufferPos, 0);
+  Put("cd");  // later calls are buffered as usual
+  PutChar(';');
+  EndLine();
+  CloseChannel();
+  EXPECT_EQ(fake_port::Delivered(), "cd;\r\n");
+  EXPECT_EQ(ioStatus, 101);  // pending until a check clears it
+  EXPECT_EQ(standardOutput.mode, ChannelMode::Writing);
+}
+
+TEST(TextChannel, PutCharFailureDropsTheByte) {
+  fake_port::Reset(Kind::Stream);
+  fake_port::state.failAt[0] = 5;
+  Put(std::string(127, 'a'));
+  PutChar('b');
+  PutChar('c');  // the full buffer's write fails: 'c' is dropped as well
+  EXPECT_EQ(ioStatus, 5);
+  EXPECT_EQ(standardOutput.bufferPos, 0);
+  PutChar('d');
+  CloseChannel();
+  EXPECT_EQ(fake_port::Delivered(), "d");
+}
+
+TEST(TextChannel, TheLaterOfTwoFailuresIsPending) {
+  fake_port::Reset(Kind::CharacterDevice);
+  fake_port::state.failAt[0] = 101;
+  fake_port::state.failAt[1] = 4;
+  Put("first");
+  EndLine();
+  Put("second");
+  EndLine();
+  EXPECT_EQ(ioStatus, 4);
+}
+
+TEST(TextChannel, UnrecognisedOutputWritesNothingAndLeaves105AfterEveryLine) {
+  fake_port::Reset(Kind::Unrecognised);
+  WriteHeader();
+  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  ioStatus = 0;
+  WriteSampleRow();
+  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  EXPECT_GT(fake_port::state.probes, 10);  // every write tries the open again
+  FlushChannel();
+  EXPECT_TRUE(fake_port::state.attempts.empty());
+  ioStatus = 0;
+  CloseChannel();
+  EXPECT_EQ(ioStatus, kIoNotOpen);
+  EXPECT_TRUE(fake_port::state.attempts.empty());
+}
+
+TEST(TextChannel, MissingOutputRecordsItsCodeThenReplacesItWith105) {
+  fake_port::Reset(Kind::NoHandle);
+  fake_port::state.noHandleCode = 5;
+  PutBytes("", 0);  // a zero-byte write still opens
+  EXPECT_EQ(fake_port::state.probes, 1);
+  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  // Once standard output appears, the next write opens it.
+  fake_port::state.kind = Kind::Stream;
+  Put("x");
+  EXPECT_EQ(standardOutput.mode, ChannelMode::Writing);
+  CloseChannel();
+  EXPECT_EQ(fake_port::Delivered(), "x");
+}
+
+TEST(TextChannel, PutBlanksStopsAfter64WhenACodeIsPending) {
+  fake_port::Reset(Kind::Stream);
+  Put("x");  // open
+  SetIoStatus(101);
+  PutBlanks(200);
+  EXPECT_EQ(standardOutput.bufferPos, 65);
+  ioStatus = 0;
+  PutBlanks(200);
+  EXPECT_EQ(standardOutput.bufferPos, 265 - 256);
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128, 128}));
+  PutBlanks(0);
+  PutBlanks(-5);
+  EXPECT_EQ(standardOutput.bufferPos, 9);
+}
+
+TEST(TextChannel, PutPaddedRightJustifiesAndNeverCuts) {
+  fake_port::Reset(Kind::Stream);
+  PutPadded("abc", 3, 6);
+  PutPadded("abcdef", 6, 2);
+  CloseChannel();
+  EXPECT_EQ(fake_port::Delivered(), "   abcabcdef");
+}
+
+TEST(TextChannel, CloseWithAnEmptyBufferWritesNothing) {
+  fake_port::Reset(Kind::Stream);
+  Put(std::string(128, 'a'));
+  CloseChannel();
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
+  EXPECT_EQ(ioStatus, 0);
+}
+
+TEST(TextChannel, EndLineOnAClosedChannelFlushesNothing) {
+  fake_port::Reset(Kind::Unrecognised);
+  EndLine();
+  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  EXPECT_TRUE(fake_port::state.attempts.empty());
+}
+
+}  // namespace
