@@ -1,6 +1,8 @@
 #include "report/posix_write.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -29,6 +31,20 @@ int32_t TranslateErrno(int error) {
     case EFBIG: return 101;
     default: return kUntranslatedPlatformError + error;
   }
+}
+
+output_port::Probe ProbeDescriptor(int fd) {
+  using output_port::Kind;
+  struct stat status;
+  if (fstat(fd, &status) != 0) return output_port::Probe{Kind::NoHandle, TranslateErrno(errno)};
+  // Open but not for writing, or a directory: nothing the channel can use.
+  // The descriptor is deliberately left open: closing descriptor 1 would let
+  // the next open() of this process take number 1 and receive table bytes.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || S_ISDIR(status.st_mode)) {
+    return output_port::Probe{Kind::Unrecognised, 0};
+  }
+  return output_port::Probe{S_ISCHR(status.st_mode) ? Kind::CharacterDevice : Kind::Stream, 0};
 }
 
 int32_t WriteFully(const PosixCalls& calls, int fd, const unsigned char* bytes, int32_t count) {

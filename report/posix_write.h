@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "report/output_port.h"
+
 struct pollfd;
 
 struct PosixCalls {
@@ -13,6 +15,11 @@ struct PosixCalls {
   int (*poll)(struct pollfd* fds, unsigned long count, int timeout);
   int* (*errnoLocation)();
 };
+
+// What kind of output a descriptor is. A closed descriptor has no handle;
+// one open only for reading, or a directory, is unrecognised; a character
+// device (terminal, /dev/null) is drained at every line end.
+output_port::Probe ProbeDescriptor(int fd);
 
 // The real system calls.
 extern const PosixCalls kRealPosixCalls;

@@ -1,0 +1,282 @@
+// The real programs as child processes, with standard output a file, a pipe,
+// a full device, a pseudo-terminal, closed or read-only: bytes and status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kTableBytes = 3813555;
+constexpr size_t kHeaderBytes = 55;
+constexpr size_t kRowBytes = 145;
+// The pinned hash of the table (see table_test.cpp).
+constexpr uint64_t kTableHash = 0x177D0ADA3C124923u;
+
+uint64_t Fnv1a64(const std::string& bytes) {
+  uint64_t hash = 0xCBF29CE484222325u;
+  for (unsigned char byte : bytes) {
+    hash ^= byte;
+    hash *= 0x100000001B3u;
+  }
+  return hash;
+}
+
+struct Outcome {
+  int status = -1;      // exit status, or -1
+  int signal = 0;       // terminating signal, or 0
+  std::string stderrBytes;
+};
+
+// Runs program with args; setUpStdout runs in the child before exec and
+// arranges descriptor 1. Standard error is captured.
+Outcome Spawn(const std::string& program, const std::vector<std::string>& args,
+              const std::function<void()>& setUpStdout, const std::function<void(pid_t)>& whileRunning = {}) {
+  int errPipe[2];
+  EXPECT_EQ(pipe(errPipe), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(errPipe[1], 2);
+    close(errPipe[0]);
+    close(errPipe[1]);
+    setUpStdout();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(errPipe[1]);
+  if (whileRunning) whileRunning(child);
+  Outcome outcome;
+  char buffer[4096];
+  for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) outcome.stderrBytes.append(buffer, static_cast<size_t>(n));
+  close(errPipe[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  return outcome;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+std::string TempPath(const char* name) {
+  return std::string(::testing::TempDir()) + "sunheat_" + name + "_" + std::to_string(getpid());
+}
+
+// Runs program with standard output redirected into a fresh file.
+std::pair<Outcome, std::string> RunToFile(const std::string& program, const std::vector<std::string>& args = {}) {
+  const std::string path = TempPath("out");
+  const Outcome outcome = Spawn(program, args, [&] {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    close(fd);
+  });
+  std::string bytes = ReadFile(path);
+  unlink(path.c_str());
+  return {outcome, bytes};
+}
+
+const std::string kSunheat = SUNHEAT_BINARY;
+const std::string kProbe = FAULT_PROBE_BINARY;
+
+TEST(Sunheat, FileReceivesTheWholeTableAndStatusIsZero) {
+  const auto [outcome, bytes] = RunToFile(kSunheat);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.stderrBytes, "");
+  ASSERT_EQ(bytes.size(), kTableBytes);
+  EXPECT_EQ(Fnv1a64(bytes), kTableHash);
+  EXPECT_EQ(bytes.substr(bytes.size() - kRowBytes),
+            " 1.09579166666667E+0003; 2.96174247652767E+0002; 1.60515383689074E-0001; 2.34999995267540E+0001;"
+            " 9.65925826285144E-0001;-2.16971259823793E+0002\r\n");
+  const auto [again, secondBytes] = RunToFile(kSunheat);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_TRUE(secondBytes == bytes) << "two runs differ";
+}
+
+TEST(Sunheat, PipeReceivesTheWholeTable) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string bytes;
+  const Outcome outcome = Spawn(
+      kSunheat, {}, [&] { dup2(fds[1], 1); close(fds[0]); close(fds[1]); },
+      [&](pid_t) {
+        close(fds[1]);
+        char buffer[65536];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+        close(fds[0]);
+      });
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(bytes.size(), kTableBytes);
+  EXPECT_EQ(Fnv1a64(bytes), kTableHash);
+}
+
+TEST(Sunheat, FullDeviceEndsWithStatusOne) {
+  const Outcome outcome = Spawn(kSunheat, {}, [] {
+    const int fd = open("/dev/full", O_WRONLY);
+    dup2(fd, 1);
+    close(fd);
+  });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.stderrBytes, "");
+}
+
+TEST(Sunheat, ClosedStandardOutputEndsWithStatusOneAndWritesNothing) {
+  const Outcome outcome = Spawn(kSunheat, {}, [] { close(1); });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.stderrBytes, "");  // nothing strays to another descriptor
+}
+
+TEST(Sunheat, ReadOnlyStandardOutputEndsWithStatusOne) {
+  const std::string path = TempPath("readonly");
+  { FILE* f = std::fopen(path.c_str(), "wb"); std::fclose(f); }
+  const Outcome outcome = Spawn(kSunheat, {}, [&] {
+    const int fd = open(path.c_str(), O_RDONLY);
+    dup2(fd, 1);
+    close(fd);
+  });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.stderrBytes, "");
+  EXPECT_EQ(ReadFile(path), "");
+  unlink(path.c_str());
+}
+
+TEST(Sunheat, ReaderThatGoesAwayGivesStatusOneNotASignal) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  size_t received = 0;
+  const Outcome outcome = Spawn(
+      kSunheat, {}, [&] { dup2(fds[1], 1); close(fds[0]); close(fds[1]); },
+      [&](pid_t) {
+        close(fds[1]);
+        char buffer[1024];
+        while (received < 4096) {
+          const ssize_t n = read(fds[0], buffer, sizeof buffer);
+          if (n <= 0) break;
+          received += static_cast<size_t>(n);
+        }
+        close(fds[0]);
+      });
+  EXPECT_GE(received, 4096u);
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(Sunheat, PseudoTerminalReceivesTheTable) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  // Raw mode: the terminal must pass CR LF through unchanged.
+  termios mode;
+  tcgetattr(slave, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(slave, TCSANOW, &mode);
+  std::string bytes;
+  const Outcome outcome = Spawn(
+      kSunheat, {}, [&] { dup2(slave, 1); close(slave); close(master); },
+      [&](pid_t) {
+        close(slave);
+        char buffer[65536];
+        // Reading ends with EIO once the child has closed its side.
+        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+      });
+  close(master);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(bytes.size(), kTableBytes);
+  EXPECT_EQ(Fnv1a64(bytes), kTableHash);
+}
+
+// The first rows of the real table, for the fault probe's output.
+const std::string& TablePrefix() {
+  static const std::string prefix = RunToFile(kSunheat).second.substr(0, kHeaderBytes + 3 * kRowBytes);
+  return prefix;
+}
+
+off_t FileSize(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
+struct FaultCase {
+  const char* mode;
+  const char* className;
+  const char* message;
+};
+
+TEST(FaultProbe, RowsBeforeTheFaultThenTheTwoLineReport) {
+  const FaultCase cases[] = {
+      {"zerodivide", "EZeroDivide", "Floating point division by zero."},
+      {"overflow", "EOverflow", "Floating point overflow."},
+      {"invalid", "EInvalidOp", "Invalid floating point operation."},
+      {"segv", "EAccessViolation",
+       "Access violation at address [0-9A-F]{8,16} in module 'fault_probe'\\. Write of address 00000010\\."},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto [outcome, bytes] = RunToFile(kProbe, {c.mode});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.stderrBytes, "");
+    ASSERT_GE(bytes.size(), TablePrefix().size());
+    EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
+    const std::string report = bytes.substr(TablePrefix().size());
+    const std::regex shape(std::string("Exception ") + c.className +
+                           " in module fault_probe at ([0-9A-F]{8})\\.\n" + c.message + "\r\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(report, match, shape)) << report;
+    // The offset lies inside the probe's own image.
+    EXPECT_LT(std::stoull(match[1].str(), nullptr, 16), static_cast<unsigned long long>(FileSize(kProbe)));
+  }
+}
+
+TEST(FaultProbe, StackOverflowIsReportedFromTheAlternateStack) {
+  const auto [outcome, bytes] = RunToFile(kProbe, {"stack"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
+  EXPECT_NE(bytes.find("Exception EAccessViolation in module fault_probe at "), std::string::npos) << bytes.substr(TablePrefix().size());
+}
+
+TEST(FaultProbe, RefusedWriteGivesInOutErrorAfterTheLine) {
+  const auto [outcome, bytes] = RunToFile(kProbe, {"ioerror"});
+  EXPECT_EQ(outcome.status, 1);
+  // Writes 0..2 are the first 384 bytes; write 3 (bytes 384..511) is lost
+  // along with the rest of that PutBytes call; what follows in the same row
+  // is flushed before the report.
+  EXPECT_EQ(bytes.substr(0, 384), TablePrefix().substr(0, 384));
+  const size_t at = bytes.find("Exception ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_TRUE(std::regex_match(bytes.substr(at),
+                               std::regex("Exception EInOutError in module fault_probe at [0-9A-F]{8}\\.\nDisk full\\.\r\n")))
+      << bytes.substr(at);
+  // The report comes after the end of the row in which the write failed.
+  EXPECT_EQ(bytes.substr(at - 2, 2), "\r\n");
+}
+
+TEST(FaultProbe, CheckBeforeStartUpEndsThroughTheLastResortLine) {
+  const auto [outcome, bytes] = RunToFile(kProbe, {"io-before-start"});
+  EXPECT_EQ(outcome.status, 105);
+  EXPECT_TRUE(std::regex_match(bytes, std::regex("Runtime error 105 at [0-9A-F]{8,16}\r\n"))) << bytes;
+}
+
+}  // namespace
