@@ -34,19 +34,31 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Nine digits of value (< 10^9), leading zeros included, into out[0..8].
-void NineDigits(uint32_t value, char* out) {
-  out[8] = static_cast<char>('0' + value % 10);
-  value /= 10;
-  for (int i = 6; i >= 0; i -= 2) {
-    std::memcpy(out + i, kDigitPairs + 2 * (value % 100), 2);
-    value /= 100;
-  }
+// Four digits of value (< 10^4), leading zeros included, into out[0..3].
+inline void FourDigits(uint32_t value, char* out) {
+  std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
 }
 
-}  // namespace
+// Eight digits of value (< 10^8) into out[0..7].
+inline void EightDigits(uint32_t value, char* out) {
+  FourDigits(value / 10000, out);
+  FourDigits(value % 10000, out + 4);
+}
 
-long double ScaleByPowerOfTen(long double x, int32_t p) {
+// The 18 digits of value (< 10^18) into out[0..17]: two, eight and eight
+// digits, the groups independent of each other.
+inline void EighteenDigits(uint64_t value, char* out) {
+  const uint64_t high = value / 100000000;  // < 10^10
+  const auto low = static_cast<uint32_t>(value % 100000000);
+  const auto top = static_cast<uint32_t>(high / 100000000);  // < 100
+  const auto middle = static_cast<uint32_t>(high % 100000000);
+  std::memcpy(out, kDigitPairs + 2 * top, 2);
+  EightDigits(middle, out + 2);
+  EightDigits(low, out + 10);
+}
+
+[[gnu::always_inline]] inline long double ScaleByPowerOfTenImpl(long double x, int32_t p) {
   if (p == 0) return x;
   const int32_t q = p < 0 ? -p : p;
   assert(q < 5120);
@@ -67,26 +79,38 @@ long double ScaleByPowerOfTen(long double x, int32_t p) {
   return x;
 }
 
-ScaledValue DecimalScale(long double x) {
-  ScaledValue scaled{x, 0};
-  for (;;) {
-    // Step 1: zero is not scaled.
-    if (scaled.x == 0.0L) return scaled;
-    // Step 2: 2^e <= x < 2^(e+1).
-    const int32_t e = static_cast<int32_t>(BitsOf(scaled.x).signExponent & kExponentMask) - kExponentBias;
-    // Step 3: k = floor(e * 19728 / 65536); 19728/65536 is just below log10(2),
-    // so 10^k never exceeds x by more than the scaling errors. The shift is
-    // an arithmetic one, a floor for negative e too.
-    const int32_t k = (e * 19728) >> 16;
-    // Step 4: with e in 0..3 the value is in [1, 16) and stays as it is.
-    if (k == 0) return scaled;
-    // Step 5.
-    scaled.decimalExponent += k;
-    scaled.x = ScaleByPowerOfTen(scaled.x, -k);
-  }
+// k = floor(e * 19728 / 65536) for 2^e <= x < 2^(e+1). 19728/65536 is just
+// below log10(2), so 10^k never exceeds x by more than the scaling errors.
+// The shift is an arithmetic one: a floor for negative e too (e = -1 gives
+// k = -1).
+inline int32_t DecimalStep(uint16_t signExponent) {
+  const int32_t e = static_cast<int32_t>(signExponent & kExponentMask) - kExponentBias;
+  return (e * 19728) >> 16;
 }
 
-void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots) {
+// firstExponent is the sign-and-exponent word of x, which the caller has at
+// hand: reading it from x would cost a store of the 80-bit register.
+[[gnu::always_inline]] inline ScaledValue DecimalScaleImpl(long double x, uint16_t firstExponent) {
+  ScaledValue scaled{x, 0};
+  // Step 1: zero is not scaled.
+  if (x == 0.0L) return scaled;
+  // Steps 2 to 4 for the value as given.
+  int32_t k = DecimalStep(firstExponent);
+  while (k != 0) {
+    // Step 5.
+    scaled.decimalExponent += k;
+    scaled.x = ScaleByPowerOfTenImpl(scaled.x, -k);
+    // Steps 1 to 4 again. k is 0 exactly when e is 0..3, that is when the
+    // (non-zero) value lies in [1, 16): a comparison settles the usual case
+    // without looking at the exponent bits.
+    if (scaled.x >= 1.0L && scaled.x < 16.0L) return scaled;
+    if (scaled.x == 0.0L) return scaled;
+    k = DecimalStep(BitsOf(scaled.x).signExponent);
+  }
+  return scaled;
+}
+
+[[gnu::always_inline]] inline void MakeDigitSlotsImpl(long double x, int32_t digitCount, DigitSlots& slots) {
   assert(digitCount >= 2 && digitCount <= 18);
   // Step 1: x < 16 so the integer is below 1.6 * 10^18 < 2^63: it fits an
   // int64 exactly and the conversion cannot round.
@@ -104,10 +128,7 @@ void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots) {
   static_assert(static_cast<int64_t>(kTenTo18) == kTenTo18Int);
 
   // Step 3: 18 digits, most significant first.
-  const auto high = static_cast<uint32_t>(integer / 1000000000);
-  const auto low = static_cast<uint32_t>(integer % 1000000000);
-  NineDigits(high, slots.slot + 1);
-  NineDigits(low, slots.slot + 10);
+  EighteenDigits(static_cast<uint64_t>(integer), slots.slot + 1);
 
   // Step 4: half up at the slot after the last shown one; only that slot
   // decides. With slot 0 in use the shown digits start one slot earlier.
@@ -122,6 +143,16 @@ void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots) {
       ++slots.slot[i];
     }
   }
+}
+
+}  // namespace
+
+long double ScaleByPowerOfTen(long double x, int32_t p) { return ScaleByPowerOfTenImpl(x, p); }
+
+ScaledValue DecimalScale(long double x) { return DecimalScaleImpl(x, BitsOf(x).signExponent); }
+
+void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots) {
+  MakeDigitSlotsImpl(x, digitCount, slots);
 }
 
 int32_t RealText(long double value, int32_t width, char* text) {
@@ -148,11 +179,12 @@ int32_t RealText(long double value, int32_t width, char* text) {
 
   // Steps 3 to 5: sign, magnitude, scaling.
   const char sign = negative ? '-' : ' ';
-  ScaledValue scaled = DecimalScale(negative ? -value : value);  // exact, -0 too
+  ScaledValue scaled = DecimalScaleImpl(negative ? -value : value,  // exact, -0 too
+                                        bits.signExponent & kExponentMask);
 
   // Steps 7 and 8: digits and the shown ones.
   DigitSlots slots;
-  MakeDigitSlots(scaled.x, digitCount, slots);
+  MakeDigitSlotsImpl(scaled.x, digitCount, slots);
   const char* shown = slots.slot + 1;
   if (slots.slot[0] != '0') {
     shown = slots.slot;

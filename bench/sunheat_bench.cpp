@@ -1,0 +1,146 @@
+// Benchmarks of the parts of a run that are not system calls.
+//
+// RealText at width 23 is timed side by side with the two general-purpose
+// converters a user would otherwise reach for, on the same values: the 157,800
+// values of a whole run, and a random set covering every double exponent.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "model/energy_balance_filter.h"
+#include "model/simulation_run.h"
+#include "model/solar_geometry.h"
+#include "model/x87.h"
+#include "report/real_text.h"
+#include "report/text_channel.h"
+
+namespace {
+
+// The six reported values of every hour, as the run hands them over.
+const std::vector<long double>& RunValues() {
+  static const std::vector<long double> values = [] {
+    x87::LoadControlWord(x87::kRunControlWord);
+    std::vector<long double> v;
+    SimulationState s{};
+    InitialiseState(s);
+    for (int32_t hour = 0; hour < kRunHours; ++hour) {
+      SolarGeometry(s, hour);
+      EnergyBalanceFilter(s);
+      for (double d : {s.dayNumber, s.estimatedTemperature, s.sinElevation, s.declination, s.sinHourAngle,
+                       s.netRadiation}) {
+        v.push_back(d);
+      }
+    }
+    return v;
+  }();
+  return values;
+}
+
+// Random finite doubles from random bit patterns: every exponent equally.
+const std::vector<long double>& RandomValues() {
+  static const std::vector<long double> values = [] {
+    std::mt19937_64 random(7);
+    std::vector<long double> v;
+    while (v.size() < 157800) {
+      const uint64_t bits = random();
+      double d;
+      std::memcpy(&d, &bits, 8);
+      if (std::isfinite(d)) v.push_back(d);
+    }
+    return v;
+  }();
+  return values;
+}
+
+const std::vector<long double>& Values(const benchmark::State& state) {
+  return state.range(0) == 0 ? RunValues() : RandomValues();
+}
+
+void SetLabel(benchmark::State& state, size_t count) {
+  state.SetLabel(state.range(0) == 0 ? "run values" : "random doubles");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+
+void BM_RealText(benchmark::State& state) {
+  const auto& values = Values(state);
+  x87::LoadControlWord(x87::kRunControlWord);
+  char text[kRealTextMax];
+  for (auto _ : state) {
+    for (long double v : values) {
+      benchmark::DoNotOptimize(RealText(v, 23, text));
+      benchmark::ClobberMemory();
+    }
+  }
+  SetLabel(state, values.size());
+}
+BENCHMARK(BM_RealText)->Arg(0)->Arg(1);
+
+void BM_SnprintfLongDouble(benchmark::State& state) {
+  const auto& values = Values(state);
+  char text[64];
+  for (auto _ : state) {
+    for (long double v : values) {
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14LE", v));
+      benchmark::ClobberMemory();
+    }
+  }
+  SetLabel(state, values.size());
+}
+BENCHMARK(BM_SnprintfLongDouble)->Arg(0)->Arg(1);
+
+void BM_ToCharsDouble(benchmark::State& state) {
+  const auto& values = Values(state);
+  char text[64];
+  for (auto _ : state) {
+    for (long double v : values) {
+      benchmark::DoNotOptimize(
+          std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::scientific, 14));
+      benchmark::ClobberMemory();
+    }
+  }
+  SetLabel(state, values.size());
+}
+BENCHMARK(BM_ToCharsDouble)->Arg(0)->Arg(1);
+
+// One pass of the model.
+void BM_ModelPass(benchmark::State& state) {
+  x87::LoadControlWord(x87::kRunControlWord);
+  SimulationState s{};
+  InitialiseState(s);
+  int32_t hour = 0;
+  for (auto _ : state) {
+    SolarGeometry(s, hour);
+    EnergyBalanceFilter(s);
+    benchmark::DoNotOptimize(s);
+    if (++hour == kRunHours) {
+      hour = 0;
+      s = SimulationState{};
+      InitialiseState(s);
+    }
+  }
+}
+BENCHMARK(BM_ModelPass);
+
+// The whole table into a standard output that discards the bytes.
+void BM_WholeTableNoSystemCalls(benchmark::State& state) {
+  x87::LoadControlWord(x87::kRunControlWord);
+  for (auto _ : state) {
+    ResetChannelForTest();
+    simulationState = SimulationState{};
+    InitialiseState(simulationState);
+    RunTable();
+    CloseChannel();
+  }
+  state.SetItemsProcessed(state.iterations() * kRunHours);
+  state.SetLabel("items = rows");
+}
+BENCHMARK(BM_WholeTableNoSystemCalls)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
