@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# tools/plot-table: renders a small table and a whole run's table as PNG
+# pictures of the expected dimensions, and refuses what is not a table with
+# one line on standard error and status 2.
+#   plot_table_test.sh SOURCE_DIR SUNHEAT_BINARY
+set -uo pipefail
+source_dir=$1
+sunheat=$2
+plot=$source_dir/tools/plot-table
+if ! command -v gnuplot >/dev/null; then
+  echo "gnuplot is not installed: skipped"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+
+# Width and height from the PNG header (big-endian, bytes 16..23).
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+is_picture() {  # is_picture FILE MIN_BYTES
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
+    [ "$(png_size "$1")" = 1200x1400 ] && [ "$(stat -c %s "$1")" -ge "$2" ]
+}
+
+"$plot" -o "$work/small.png" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err"
+check "small table renders" is_picture "$work/small.png" 20000
+check "no diagnostics for a table" test ! -s "$work/err"
+
+"$sunheat" > "$work/run.csv"
+"$plot" -o "$work/run.png" < "$work/run.csv"
+check "a whole run's table renders from standard input" is_picture "$work/run.png" 50000
+
+refuse() {  # refuse NAME CONTENT EXPECTED_FRAGMENT
+  printf '%b' "$2" > "$work/$1"
+  "$plot" -o "$work/$1.png" "$work/$1" > "$work/out" 2> "$work/err"
+  local status=$?
+  [ $status -eq 2 ] && [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q -- "$3" "$work/err" &&
+    [ ! -s "$work/out" ] && [ ! -e "$work/$1.png" ] || { echo "  status $status, stderr: $(cat "$work/err")"; return 1; }
+}
+header='Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV\r\n'
+row=' 0.00000000000000E+0000; 3.00000000000000E+0002;-2.67238374649296E-0001; 2.35000000000000E+0001; 6.98296672221876E-0015;-0.00000000000000E+0000\r\n'
+check "refuses an empty file" refuse empty '' "empty"
+check "refuses another CSV" refuse other 'a;b;c\r\n1;2;3\r\n' "line 1: not a sunheat header"
+check "refuses LF line ends" refuse lf 'Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV\n' "line 1: line does not end with CR LF"
+check "refuses a header alone" refuse header "$header" "a header but no rows"
+check "refuses a short row" refuse short "$header$row"' 1.0;2.0\r\n' "line 3: expected 6 fields, found 2"
+check "refuses a malformed number" refuse number "$header${row/3.00000000000000E+0002/3.0E+0002             }" "line 2: field 2 is not a sunheat number"
+check "refuses binary bytes" refuse binary '\x89PNG\r\n\x1a\n\x00\x00' "line 1"
+"$plot" -o "$work/missing.png" "$work/does-not-exist" 2> "$work/err"
+check "refuses a missing file with status 2" test $? -eq 2 -a "$(wc -l < "$work/err")" -eq 1
+
+echo "$failures failed"
+[ $failures -eq 0 ]
