@@ -8,4 +8,6 @@ Probe ProbeStandardOutput() { return Probe{Kind::Stream, 0}; }
 
 int32_t WriteStandardOutput(const unsigned char*, int32_t) { return 0; }
 
+void WriteReport(const unsigned char*, int32_t) {}
+
 }  // namespace output_port

@@ -64,8 +64,8 @@ void ReportFailure(const FailureObject& object, uint64_t failureAddress) {
   const int32_t length = FailureText(object.failureClass->name, fileName, offset, object.message, text);
   // Steps 5 to 7: table bytes first, then the report; results ignored.
   FlushChannel();
-  (void)output_port::WriteStandardOutput(reinterpret_cast<const unsigned char*>(text), length);
-  (void)output_port::WriteStandardOutput(kCrLf, 2);
+  output_port::WriteReport(reinterpret_cast<const unsigned char*>(text), length);
+  output_port::WriteReport(kCrLf, 2);
 }
 
 int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResortCapacity]) {
@@ -87,6 +87,6 @@ void LastResortLine(int32_t number, uint64_t address) {
   char text[kLastResortCapacity];
   const int32_t length = LastResortText(number, address, text);
   DrainIgnoringFailure();
-  (void)output_port::WriteStandardOutput(reinterpret_cast<const unsigned char*>(text), length);
-  (void)output_port::WriteStandardOutput(kCrLf, 2);
+  output_port::WriteReport(reinterpret_cast<const unsigned char*>(text), length);
+  output_port::WriteReport(kCrLf, 2);
 }

@@ -1,5 +1,5 @@
-// The output seam: the only two things the channel and the failure report
-// ask of the platform. The POSIX port is report/posix_output_port.cpp; tests
+// The output seam: the only things the channel and the failure report ask of
+// the platform. The POSIX port is report/posix_output_port.cpp; tests
 // link a fake that records every write instead.
 #pragma once
 
@@ -22,8 +22,14 @@ struct Probe {
 // Looks at standard output. Called by every open attempt of the channel.
 Probe ProbeStandardOutput();
 
-// Writes count > 0 bytes to standard output, all of them unless the platform
-// refuses. Returns 0, or the I/O code of the failure.
+// Writes count > 0 bytes to the standard output found by the last probe, all
+// of them unless the platform refuses. Returns 0, or the I/O code of the
+// failure. The channel's only way out.
 int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count);
+
+// Writes count > 0 bytes to standard output as it is now (looked up afresh),
+// ignoring any failure. The failure report's way out: it must not depend on
+// the channel's state.
+void WriteReport(const unsigned char* bytes, int32_t count);
 
 }  // namespace output_port

@@ -14,4 +14,8 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return WriteFully(kRealPosixCalls, kStandardOutput, bytes, count);
 }
 
+void WriteReport(const unsigned char* bytes, int32_t count) {
+  (void)WriteFully(kRealPosixCalls, kStandardOutput, bytes, count);
+}
+
 }  // namespace output_port

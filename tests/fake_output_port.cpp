@@ -44,4 +44,6 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return result;
 }
 
+void WriteReport(const unsigned char* bytes, int32_t count) { (void)WriteStandardOutput(bytes, count); }
+
 }  // namespace output_port

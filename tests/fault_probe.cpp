@@ -3,8 +3,12 @@
 //   zerodivide, overflow, invalid  an x87 fault in the fourth pass
 //   segv                           a write to address 0x10
 //   stack                          unbounded recursion
-//   ioerror                        the fourth write to standard output is
-//                                  refused with "Disk full" (code 101)
+//   ioerror                        Linux: the fourth write to standard
+//                                  output is refused with "Disk full" (101).
+//                                  Windows: the channel opens on a read-only
+//                                  handle, so the platform refuses its first
+//                                  write with ERROR_ACCESS_DENIED (5), while
+//                                  the report goes to the real standard output
 //   io-before-start                an I/O code checked before start-up
 #include <cfloat>
 #include <cstring>
@@ -15,7 +19,11 @@
 #include "process/failure_frame.h"
 #include "report/report_writer.h"
 #include "report/text_channel.h"
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include "tests/probe_output_port.h"
+#endif
 
 namespace {
 
@@ -56,11 +64,24 @@ int main(int argc, char** argv) {
     SetIoStatus(105);
     CheckIo();
   }
-  if (std::strcmp(mode, "ioerror") == 0) probe_port::FailWrite(3, 101);
+  const bool ioError = std::strcmp(mode, "ioerror") == 0;
+#if defined(_WIN32)
+  const HANDLE original = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (ioError) {
+    char self[MAX_PATH + 1];
+    self[GetModuleFileNameA(nullptr, self, MAX_PATH)] = '\0';
+    SetStdHandle(STD_OUTPUT_HANDLE, CreateFileA(self, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  }
+#else
+  if (ioError) probe_port::FailWrite(3, 101);
+#endif
   StartProcess();
   InitialiseState(simulationState);
-  WriteHeader();
+  WriteHeader();  // opens the channel
   CheckIo();
+#if defined(_WIN32)
+  if (ioError) SetStdHandle(STD_OUTPUT_HANDLE, original);
+#endif
   for (int32_t hour = 0; hour < kRunHours; ++hour) {
     if (hour == 3) Trap(mode);
     RunPass(hour);

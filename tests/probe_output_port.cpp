@@ -25,4 +25,6 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return WriteFully(kRealPosixCalls, 1, bytes, count);
 }
 
+void WriteReport(const unsigned char* bytes, int32_t count) { (void)WriteFully(kRealPosixCalls, 1, bytes, count); }
+
 }  // namespace output_port

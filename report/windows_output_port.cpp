@@ -1,0 +1,53 @@
+// Standard output on Windows: the handle from GetStdHandle, its kind from
+// GetFileType, blocks through WriteFile. Error numbers are GetLastError's,
+// used as they are: 5 (ERROR_ACCESS_DENIED) reads "File access denied".
+#include <windows.h>
+
+#include "report/output_port.h"
+
+namespace output_port {
+
+namespace {
+
+// The handle the channel opened; the failure report looks it up afresh.
+HANDLE channelHandle = INVALID_HANDLE_VALUE;
+
+int32_t LastError() { return static_cast<int32_t>(GetLastError()); }
+
+// One WriteFile per block. Success is WriteFile's own answer; the count it
+// reports is not compared with the block.
+int32_t WriteBlock(HANDLE handle, const unsigned char* bytes, int32_t count) {
+  DWORD written = 0;
+  if (!WriteFile(handle, bytes, static_cast<DWORD>(count), &written, nullptr)) return LastError();
+  return 0;
+}
+
+}  // namespace
+
+Probe ProbeStandardOutput() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE) return Probe{Kind::NoHandle, LastError()};
+  channelHandle = handle;
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_UNKNOWN:
+      // Not a handle anything can be written to. Windows never reuses a
+      // closed standard handle for another open, so closing it is safe.
+      CloseHandle(handle);
+      channelHandle = INVALID_HANDLE_VALUE;
+      return Probe{Kind::Unrecognised, 0};
+    case FILE_TYPE_CHAR:
+      return Probe{Kind::CharacterDevice, 0};
+    default:
+      return Probe{Kind::Stream, 0};
+  }
+}
+
+int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
+  return WriteBlock(channelHandle, bytes, count);
+}
+
+void WriteReport(const unsigned char* bytes, int32_t count) {
+  (void)WriteBlock(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count);
+}
+
+}  // namespace output_port

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# sunheat.exe and the fault probe, cross-built with MinGW-w64, under Wine:
+# the same table byte for byte as the Linux build, status 0; each fault
+# gives the rows before it, the two-line report and status 1; a write the
+# platform refuses gives EInOutError with the platform's number.
+#   windows_test.sh WINDOWS_X86_64_BUILD_DIR WINDOWS_I686_BUILD_DIR LINUX_SUNHEAT
+set -uo pipefail
+win64=$1
+win32=$2
+linux_sunheat=$3
+if [ ! -f "$win64/sunheat.exe" ]; then
+  echo "no Windows build (the MinGW-w64 toolchain is not installed): skipped"
+  exit 77
+fi
+if ! command -v wine > /dev/null; then
+  echo "Wine is not installed: skipped"
+  exit 77
+fi
+win64=$(cd "$win64" && pwd)  # Wine wants an absolute prefix
+export WINEPREFIX=$win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+
+# The 32-bit build cannot run here; it must have been built and linked.
+is_pe32_i386() { [ "$(od -An -tx1 -j"$(( $(od -An -tu4 -j60 -N4 "$1") + 4 ))" -N2 "$1" | tr -d ' ')" = 4c01 ]; }
+check "32-bit sunheat.exe is a PE32 i386 program" is_pe32_i386 "$win32/sunheat.exe"
+check "32-bit fault_probe.exe is a PE32 i386 program" is_pe32_i386 "$win32/fault_probe.exe"
+
+"$linux_sunheat" > "$work/linux.csv"
+wine "$win64/sunheat.exe" > "$work/windows.csv" 2> "$work/err"
+status=$?
+check "sunheat.exe ends with status 0" test $status -eq 0
+check "the Windows table is byte-identical to the Linux one" cmp -s "$work/linux.csv" "$work/windows.csv"
+
+prefix_bytes=$((55 + 3 * 145))
+head -c $prefix_bytes "$work/linux.csv" > "$work/prefix"
+probe() {  # probe MODE CLASS MESSAGE_REGEX [PREFIX_BYTES]
+  local expected_prefix=${4:-$prefix_bytes}
+  wine "$win64/fault_probe.exe" "$1" > "$work/$1.out" 2> "$work/$1.err"
+  local status=$?
+  [ $status -eq 1 ] || { echo "  status $status"; return 1; }
+  cmp -s -n "$expected_prefix" "$work/$1.out" "$work/prefix" || { echo "  rows before the fault differ"; return 1; }
+  # The report as bytes: first line ends with LF alone, the second with CR LF.
+  tail -c +$((expected_prefix + 1)) "$work/$1.out" > "$work/$1.report"
+  LC_ALL=C grep -Pzq "^Exception $2 in module fault_probe\\.exe at [0-9A-F]{8}\\.\\n$3\\r\\n\$" "$work/$1.report" ||
+    { echo "  report: $(cat -A "$work/$1.report")"; return 1; }
+}
+check "division by zero" probe zerodivide EZeroDivide "Floating point division by zero\\."
+check "overflow" probe overflow EOverflow "Floating point overflow\\."
+check "invalid operation" probe invalid EInvalidOp "Invalid floating point operation\\."
+check "access violation" probe segv EAccessViolation \
+  "Access violation at address [0-9A-F]{8,16} in module 'fault_probe\\.exe'\\. Write of address 00000010\\."
+# The channel's first write goes to a read-only handle: nothing of the table
+# arrives, the report does.
+check "refused write" probe ioerror EInOutError "File access denied\\." 0
+
+echo "$failures failed"
+[ $failures -eq 0 ]
