@@ -16,22 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/table_facts.h"
+
 namespace {
-
-constexpr size_t kTableBytes = 3813555;
-constexpr size_t kHeaderBytes = 55;
-constexpr size_t kRowBytes = 145;
-// The pinned hash of the table (see table_test.cpp).
-constexpr uint64_t kTableHash = 0x177D0ADA3C124923u;
-
-uint64_t Fnv1a64(const std::string& bytes) {
-  uint64_t hash = 0xCBF29CE484222325u;
-  for (unsigned char byte : bytes) {
-    hash ^= byte;
-    hash *= 0x100000001B3u;
-  }
-  return hash;
-}
 
 struct Outcome {
   int status = -1;      // exit status, or -1

@@ -13,12 +13,9 @@
 #include "model/x87.h"
 #include "report/text_channel.h"
 #include "tests/fake_output_port.h"
+#include "tests/table_facts.h"
 
 namespace {
-
-constexpr size_t kTableBytes = 3813555;
-constexpr size_t kRowBytes = 145;
-constexpr size_t kHeaderBytes = 55;
 
 std::string ProduceTable() {
   fake_port::Reset(output_port::Kind::Stream);
@@ -39,15 +36,6 @@ const std::string& Table() {
 // The row of an hour, without its CR LF.
 std::string Row(int hour) {
   return Table().substr(kHeaderBytes + static_cast<size_t>(hour) * kRowBytes, kRowBytes - 2);
-}
-
-uint64_t Fnv1a64(const std::string& bytes) {
-  uint64_t hash = 0xCBF29CE484222325u;
-  for (unsigned char byte : bytes) {
-    hash ^= byte;
-    hash *= 0x100000001B3u;
-  }
-  return hash;
 }
 
 TEST(Table, SizeHeaderAndLineStructure) {
@@ -110,11 +98,8 @@ TEST(Table, ExactlyOneNegativeZero) {
   EXPECT_EQ(count, 1u);
 }
 
-// Guards against regressions only: the value is the hash of the table of
-// the first build whose rows matched every known row above, whose number
-// text agreed with the independent reference, and whose whole-run facts
-// held. It proves nothing by itself.
-TEST(Table, WholeTableHashIsPinned) { EXPECT_EQ(Fnv1a64(Table()), 0x177D0ADA3C124923u); }
+// A regression guard (see table_facts.h for where the value came from).
+TEST(Table, WholeTableHashIsPinned) { EXPECT_EQ(Fnv1a64(Table()), kTableHash); }
 
 TEST(Table, TwoRunsAreIdentical) {
   const std::string first = Table();
