@@ -21,8 +21,9 @@ LastResort lastResort = {false, 0, 0};
 
 FailureObject failureStorage;
 
-// Steps 2 to 5 of the outermost handler. There is no platform filter to
-// consult on POSIX, so step 1 always goes on to the report.
+// Reports the failure and ends the process. No debugger filter is consulted
+// first: POSIX has none, and on Windows this runs inside the unhandled-
+// exception filter, after the system has already made that choice.
 [[noreturn]] void ReportAndEnd(const FailureObject& object, uint64_t failureAddress) {
   handling = true;
   // A trapped x87 state must not trap again while reporting.
