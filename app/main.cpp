@@ -1,5 +1,5 @@
 // sunheat: the hourly surface-temperature table on standard output. It reads
 // no arguments, variables or files; every run writes the same bytes.
-#include "model/simulation_run.h"
+#include "app/simulation_run.h"
 
-int main() { RunSimulation(); }
+int main() { RunSimulation(RunHooks{}); }

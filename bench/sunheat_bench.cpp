@@ -12,20 +12,23 @@
 #include <random>
 #include <vector>
 
+#include "app/simulation_run.h"
 #include "model/energy_balance_filter.h"
-#include "model/simulation_run.h"
 #include "model/solar_geometry.h"
-#include "model/x87.h"
+#include "numeric/extended.h"
+#include "report/io_status.h"
 #include "report/real_text.h"
 #include "report/text_channel.h"
 
 namespace {
 
 // The six reported values of every hour, as the run hands them over.
-const std::vector<long double>& RunValues() {
-  static const std::vector<long double> values = [] {
-    x87::LoadControlWord(x87::kRunControlWord);
-    std::vector<long double> v;
+using numeric::Extended;
+
+const std::vector<Extended>& RunValues() {
+  static const std::vector<Extended> values = [] {
+    numeric::LoadRunEnvironment();
+    std::vector<Extended> v;
     SimulationState s{};
     InitialiseState(s);
     for (int32_t hour = 0; hour < kRunHours; ++hour) {
@@ -33,7 +36,7 @@ const std::vector<long double>& RunValues() {
       EnergyBalanceFilter(s);
       for (double d : {s.dayNumber, s.estimatedTemperature, s.sinElevation, s.declination, s.sinHourAngle,
                        s.netRadiation}) {
-        v.push_back(d);
+        v.push_back(numeric::Widen(d));
       }
     }
     return v;
@@ -42,22 +45,22 @@ const std::vector<long double>& RunValues() {
 }
 
 // Random finite doubles from random bit patterns: every exponent equally.
-const std::vector<long double>& RandomValues() {
-  static const std::vector<long double> values = [] {
+const std::vector<Extended>& RandomValues() {
+  static const std::vector<Extended> values = [] {
     std::mt19937_64 random(7);
-    std::vector<long double> v;
+    std::vector<Extended> v;
     while (v.size() < 157800) {
       const uint64_t bits = random();
       double d;
       std::memcpy(&d, &bits, 8);
-      if (std::isfinite(d)) v.push_back(d);
+      if (std::isfinite(d)) v.push_back(numeric::Widen(d));
     }
     return v;
   }();
   return values;
 }
 
-const std::vector<long double>& Values(const benchmark::State& state) {
+const std::vector<Extended>& Values(const benchmark::State& state) {
   return state.range(0) == 0 ? RunValues() : RandomValues();
 }
 
@@ -68,10 +71,10 @@ void SetLabel(benchmark::State& state, size_t count) {
 
 void BM_RealText(benchmark::State& state) {
   const auto& values = Values(state);
-  x87::LoadControlWord(x87::kRunControlWord);
+  numeric::LoadRunEnvironment();
   char text[kRealTextMax];
   for (auto _ : state) {
-    for (long double v : values) {
+    for (Extended v : values) {
       benchmark::DoNotOptimize(RealText(v, 23, text));
       benchmark::ClobberMemory();
     }
@@ -84,8 +87,8 @@ void BM_SnprintfLongDouble(benchmark::State& state) {
   const auto& values = Values(state);
   char text[64];
   for (auto _ : state) {
-    for (long double v : values) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14LE", v));
+    for (Extended v : values) {
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14E", numeric::Narrow(v)));
       benchmark::ClobberMemory();
     }
   }
@@ -97,9 +100,9 @@ void BM_ToCharsDouble(benchmark::State& state) {
   const auto& values = Values(state);
   char text[64];
   for (auto _ : state) {
-    for (long double v : values) {
+    for (Extended v : values) {
       benchmark::DoNotOptimize(
-          std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::scientific, 14));
+          std::to_chars(text, text + sizeof text, numeric::Narrow(v), std::chars_format::scientific, 14));
       benchmark::ClobberMemory();
     }
   }
@@ -109,7 +112,7 @@ BENCHMARK(BM_ToCharsDouble)->Arg(0)->Arg(1);
 
 // One pass of the model.
 void BM_ModelPass(benchmark::State& state) {
-  x87::LoadControlWord(x87::kRunControlWord);
+  numeric::LoadRunEnvironment();
   SimulationState s{};
   InitialiseState(s);
   int32_t hour = 0;
@@ -128,12 +131,14 @@ BENCHMARK(BM_ModelPass);
 
 // The whole table into a standard output that discards the bytes.
 void BM_WholeTableNoSystemCalls(benchmark::State& state) {
-  x87::LoadControlWord(x87::kRunControlWord);
+  numeric::LoadRunEnvironment();
+  static SimulationState simulation;
   for (auto _ : state) {
-    ResetChannelForTest();
-    simulationState = SimulationState{};
-    InitialiseState(simulationState);
-    RunTable();
+    standardOutput = TextChannel{};
+    (void)TakeIoStatus();
+    simulation = SimulationState{};
+    InitialiseState(simulation);
+    RunTable(simulation);
     CloseChannel();
   }
   state.SetItemsProcessed(state.iterations() * kRunHours);

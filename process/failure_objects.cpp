@@ -1,39 +1,27 @@
 #include "process/failure_objects.h"
 
-#include "process/io_codes.h"
-#include "process/text_format.h"
+#include "process/io_messages.h"
+#include "process/text_builder.h"
 
 namespace failure_class {
-const FailureClass Exception = {"Exception", nullptr};
-const FailureClass EInOutError = {"EInOutError", &Exception};
-const FailureClass EExternal = {"EExternal", &Exception};
-const FailureClass EMathError = {"EMathError", &EExternal};
-const FailureClass EInvalidOp = {"EInvalidOp", &EMathError};
-const FailureClass EZeroDivide = {"EZeroDivide", &EMathError};
-const FailureClass EOverflow = {"EOverflow", &EMathError};
-const FailureClass EUnderflow = {"EUnderflow", &EMathError};
-const FailureClass EIntError = {"EIntError", &EExternal};
-const FailureClass EDivByZero = {"EDivByZero", &EIntError};
-const FailureClass ERangeError = {"ERangeError", &EIntError};
-const FailureClass EIntOverflow = {"EIntOverflow", &EIntError};
-const FailureClass EAccessViolation = {"EAccessViolation", &EExternal};
-const FailureClass EPrivilege = {"EPrivilege", &EExternal};
-const FailureClass EControlC = {"EControlC", &EExternal};
-const FailureClass EStackOverflow = {"EStackOverflow", &EExternal};
-const FailureClass EExternalException = {"EExternalException", &EExternal};
+const FailureClass EInOutError = {"EInOutError"};
+const FailureClass EInvalidOp = {"EInvalidOp"};
+const FailureClass EZeroDivide = {"EZeroDivide"};
+const FailureClass EOverflow = {"EOverflow"};
+const FailureClass EUnderflow = {"EUnderflow"};
+const FailureClass EDivByZero = {"EDivByZero"};
+const FailureClass ERangeError = {"ERangeError"};
+const FailureClass EIntOverflow = {"EIntOverflow"};
+const FailureClass EAccessViolation = {"EAccessViolation"};
+const FailureClass EPrivilege = {"EPrivilege"};
+const FailureClass EControlC = {"EControlC"};
+const FailureClass EStackOverflow = {"EStackOverflow"};
+const FailureClass EExternalException = {"EExternalException"};
 }  // namespace failure_class
-
-bool InheritsFrom(const FailureClass& cls, const FailureClass& ancestor) {
-  for (const FailureClass* c = &cls; c != nullptr; c = c->parent) {
-    if (c == &ancestor) return true;
-  }
-  return false;
-}
 
 void MakeInOutError(int32_t code, FailureObject& object) {
   object.failureClass = &failure_class::EInOutError;
   object.errorCode = code;
-  object.faultRecord = nullptr;
   IoMessage(code, object.message, kMessageCapacity);
 }
 
@@ -81,7 +69,6 @@ void MapPlatformFault(const FaultDetails& details, FailureObject& object) {
   const FaultRow& row = RowFor(details.fault);
   object.failureClass = row.failureClass;
   object.errorCode = 0;
-  object.faultRecord = details.record;
   TextBuilder text(object.message, kMessageCapacity);
   if (details.fault == PlatformFault::AccessViolation) {
     text.Append("Access violation at address ");

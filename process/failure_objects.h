@@ -1,38 +1,31 @@
-// Failure objects: a class (name and parent) and a message, plus the I/O code
-// of an EInOutError or the platform's record of a processor fault. The class
-// tree is a table of descriptors rather than C++ classes so that a signal
-// handler can build an object in static storage without allocating.
+// Failure objects: a class name and a message, plus the I/O code of an
+// EInOutError. They are plain records built in static storage, so that a
+// signal handler can make one without allocating.
 //
-// Exception
-//   EInOutError (errorCode)
-//   EExternal (faultRecord)
-//     EMathError: EInvalidOp, EZeroDivide, EOverflow, EUnderflow
-//     EIntError: EDivByZero, ERangeError, EIntOverflow
-//     EAccessViolation, EPrivilege, EControlC, EStackOverflow, EExternalException
+// The classes: EInOutError for an output error; for processor faults
+// EInvalidOp, EZeroDivide, EOverflow, EUnderflow (floating point),
+// EDivByZero, ERangeError, EIntOverflow (integer), EAccessViolation,
+// EPrivilege, EControlC, EStackOverflow and EExternalException.
 #pragma once
 
 #include <cstdint>
 
 struct FailureClass {
   const char* name;
-  const FailureClass* parent;
 };
 
 namespace failure_class {
-extern const FailureClass Exception, EInOutError, EExternal, EMathError, EInvalidOp, EZeroDivide,
-    EOverflow, EUnderflow, EIntError, EDivByZero, ERangeError, EIntOverflow, EAccessViolation,
-    EPrivilege, EControlC, EStackOverflow, EExternalException;
+extern const FailureClass EInOutError, EInvalidOp, EZeroDivide, EOverflow, EUnderflow, EDivByZero,
+    ERangeError, EIntOverflow, EAccessViolation, EPrivilege, EControlC, EStackOverflow,
+    EExternalException;
 }  // namespace failure_class
-
-bool InheritsFrom(const FailureClass& cls, const FailureClass& ancestor);
 
 inline constexpr int32_t kMessageCapacity = 512;
 
 struct FailureObject {
   const FailureClass* failureClass;
   char message[kMessageCapacity];
-  int32_t errorCode;        // EInOutError: the I/O code
-  const void* faultRecord;  // EExternal: the platform's record of the fault
+  int32_t errorCode;  // EInOutError: the I/O code
 };
 
 // An EInOutError for an I/O code, with the message of the I/O table.
@@ -65,7 +58,6 @@ struct FaultDetails {
   uint64_t accessedAddress;   // AccessViolation: the address read or written
   bool isWrite;               // AccessViolation
   const char* moduleName;     // AccessViolation: file name, or null for none
-  const void* record;         // the platform's record, kept in faultRecord
 };
 
 // Class and message for a processor fault.

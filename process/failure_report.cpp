@@ -1,19 +1,11 @@
 #include "process/failure_report.h"
 
 #include "process/process_platform.h"
-#include "process/text_format.h"
+#include "process/text_builder.h"
 #include "report/output_port.h"
 #include "report/text_channel.h"
 
 namespace {
-
-constexpr unsigned char kCrLf[2] = {'\r', '\n'};
-
-int32_t Length(const char* text) {
-  int32_t n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
-}
 
 // Images are laid out from their first page; an address outside every
 // module is shown relative to the program's usual first code page.
@@ -41,13 +33,13 @@ int32_t FailureText(const char* className, const char* fileName, uint64_t offset
   out.AppendHex(offset, 8);
   out.Append(".\n");
   out.Append(message);
-  const int32_t messageLength = Length(message);
+  const int32_t messageLength = TextLength(message);
   if (messageLength > 0 && message[messageLength - 1] != '.') out.Append(".");
   return out.length;
 }
 
 void ReportFailure(const FailureObject& object, uint64_t failureAddress) {
-  // Step 1: the module and the offset within it.
+  // The module and the offset within it.
   const process_platform::ModuleLookup module = process_platform::FindModule(failureAddress);
   const char* path = module.found ? module.path : process_platform::ProgramPath();
   uint64_t offset = 0;
@@ -56,13 +48,13 @@ void ReportFailure(const FailureObject& object, uint64_t failureAddress) {
   } else if (failureAddress != 0) {
     offset = failureAddress - kFirstCodePage;
   }
-  // Step 2: the file name.
+  // The module's file name.
   char fileName[kModuleNameMax + 1];
   ModuleFileName(path, fileName);
-  // Steps 3 and 4.
+  // The two lines.
   char text[kFailureTextCapacity];
   const int32_t length = FailureText(object.failureClass->name, fileName, offset, object.message, text);
-  // Steps 5 to 7: table bytes first, then the report; results ignored.
+  // Table bytes still buffered first, then the report; results ignored.
   FlushChannel();
   output_port::WriteReport(reinterpret_cast<const unsigned char*>(text), length);
   output_port::WriteReport(kCrLf, 2);

@@ -98,7 +98,6 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
   const auto* context = static_cast<const ucontext_t*>(rawContext);
   const uint64_t instruction = InstructionPointer(context);
   FaultDetails details{};
-  details.record = info;
   details.otherCode = static_cast<uint32_t>(signal);
   uint64_t failureAddress = instruction;
   switch (signal) {
@@ -132,8 +131,6 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
 
 }  // namespace
 
-void MarkConsoleProcess() {}
-
 void InstallFaultHandler() {
   const ssize_t length = readlink("/proc/self/exe", programPath, kPathCapacity - 1);
   if (length > 0) programPath[length] = '\0';
@@ -147,7 +144,10 @@ void InstallFaultHandler() {
 
   struct sigaction action{};
   action.sa_sigaction = OnFault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // SA_NODEFER: a fault inside the handler (while reporting) must reach the
+  // handler again, which then ends with the last-resort line; a blocked
+  // synchronous fault would kill the process instead.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 

@@ -7,10 +7,9 @@
 
 namespace process_platform {
 
-// Failure reports go to standard output, never to a dialog. Nothing to do on
-// POSIX; on Windows the program is linked as a console program.
-void MarkConsoleProcess();
-
+// Failure reports go to standard output, never to a dialog: on Windows the
+// program is linked as a console program, and POSIX has no dialog.
+//
 // Routes processor faults (SIGFPE, SIGSEGV, SIGBUS, SIGILL) to HandleFault
 // on an alternate stack, ignores SIGPIPE (a vanished reader becomes a write
 // error, reported with status 1) and records the loaded modules.

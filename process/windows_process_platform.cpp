@@ -43,7 +43,6 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
   FaultDetails details{};
   details.fault = FaultFor(record->ExceptionCode);
   details.otherCode = record->ExceptionCode;
-  details.record = record;
   if (details.fault == PlatformFault::AccessViolation && record->NumberParameters >= 2) {
     // Parameter 0: 0 read, 1 write, 8 execute; parameter 1: the address.
     details.isWrite = record->ExceptionInformation[0] != 0;
@@ -59,9 +58,6 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
 }
 
 }  // namespace
-
-// A console program by linking (-mconsole): reports go to standard output.
-void MarkConsoleProcess() {}
 
 void InstallFaultHandler() {
   const DWORD length = GetModuleFileNameA(nullptr, programPath, MAX_PATH);

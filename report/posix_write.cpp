@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "process/io_codes.h"
+#include "report/io_status.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ const PosixCalls kRealPosixCalls = {RealWrite, RealPoll, RealErrno};
 
 int32_t TranslateErrno(int error) {
   switch (error) {
-    case ENOENT: return 2;
+    case ENOENT: return kIoFileNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return kIoTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EBADF: return 5;
+    case EBADF: return kIoAccessDenied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 101;
+    case EFBIG: return kIoDiskFull;
     default: return kUntranslatedPlatformError + error;
   }
 }

@@ -3,30 +3,20 @@
 #include <cassert>
 #include <cstring>
 
-#include "model/x87.h"
 #include "report/ten_powers.h"
 
 namespace {
 
-// The fields of an 80-bit extended value as it lies in memory.
-struct ExtendedBits {
-  uint64_t significand;  // bit 63 is the explicit integer bit
-  uint16_t signExponent; // bit 15 sign, bits 0..14 biased exponent
-};
+using numeric::Extended;
 
-ExtendedBits BitsOf(long double value) {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &value, sizeof bits.significand);
-  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.signExponent);
-  return bits;
-}
-
-constexpr int kExponentBias = 16383;
 constexpr uint16_t kExponentMask = 0x7FFF;
+constexpr int kExponentBias = 16383;
 
 // 10^17 and 10^18 are exact doubles (5^18 < 2^53).
-constexpr long double kTenTo17 = 1e17L;
-constexpr long double kTenTo18 = 1e18L;
+constexpr Extended kTenTo17 = numeric::Widen(1e17);
+constexpr Extended kZero = numeric::Widen(0.0);
+constexpr Extended kOne = numeric::Widen(1.0);
+constexpr Extended kSixteen = numeric::Widen(16.0);
 
 // Two decimal digits per entry, "00" .. "99".
 constexpr char kDigitPairs[] =
@@ -58,11 +48,11 @@ inline void EighteenDigits(uint64_t value, char* out) {
   EightDigits(low, out + 10);
 }
 
-[[gnu::always_inline]] inline long double ScaleByPowerOfTenImpl(long double x, int32_t p) {
+[[gnu::always_inline]] inline Extended ScaleByPowerOfTenImpl(Extended x, int32_t p) {
   if (p == 0) return x;
   const int32_t q = p < 0 ? -p : p;
   assert(q < 5120);
-  const long double small = ten_powers::smallTenPowers[q % 32];
+  const Extended small = ten_powers::smallTenPowers[q % 32];
   const int32_t mediumIndex = (q / 32) % 16;
   const int32_t largeIndex = q / 512;
   // Applied in the order small, medium, large; each one rounded operation.
@@ -90,33 +80,33 @@ inline int32_t DecimalStep(uint16_t signExponent) {
 
 // firstExponent is the sign-and-exponent word of x, which the caller has at
 // hand: reading it from x would cost a store of the 80-bit register.
-[[gnu::always_inline]] inline ScaledValue DecimalScaleImpl(long double x, uint16_t firstExponent) {
+[[gnu::always_inline]] inline ScaledValue DecimalScaleImpl(Extended x, uint16_t firstExponent) {
   ScaledValue scaled{x, 0};
-  // Step 1: zero is not scaled.
-  if (x == 0.0L) return scaled;
-  // Steps 2 to 4 for the value as given.
+  // Zero is not scaled.
+  if (x == kZero) return scaled;
+  // The first scaling step, from the exponent of the value as given.
   int32_t k = DecimalStep(firstExponent);
   while (k != 0) {
-    // Step 5.
     scaled.decimalExponent += k;
     scaled.x = ScaleByPowerOfTenImpl(scaled.x, -k);
-    // Steps 1 to 4 again. k is 0 exactly when e is 0..3, that is when the
+    // The next step. k is 0 exactly when e is 0..3, that is when the
     // (non-zero) value lies in [1, 16): a comparison settles the usual case
     // without looking at the exponent bits.
-    if (scaled.x >= 1.0L && scaled.x < 16.0L) return scaled;
-    if (scaled.x == 0.0L) return scaled;
-    k = DecimalStep(BitsOf(scaled.x).signExponent);
+    if (scaled.x >= kOne && scaled.x < kSixteen) return scaled;
+    if (scaled.x == kZero) return scaled;
+    k = DecimalStep(numeric::SignExponentOf(scaled.x));
   }
   return scaled;
 }
 
-[[gnu::always_inline]] inline void MakeDigitSlotsImpl(long double x, int32_t digitCount, DigitSlots& slots) {
+[[gnu::always_inline]] inline void MakeDigitSlotsImpl(Extended x, int32_t digitCount, DigitSlots& slots) {
   assert(digitCount >= 2 && digitCount <= 18);
-  // Step 1: x < 16 so the integer is below 1.6 * 10^18 < 2^63: it fits an
-  // int64 exactly and the conversion cannot round.
-  const long double y = x87::RoundToInteger(x * kTenTo17);
-  assert(y >= 0.0L && y < 16 * kTenTo17);
-  int64_t integer = x87::ExactIntegerToInt64(y);
+  // Step 1: the 18-digit integer. x < 16 so the integer is below
+  // 1.6 * 10^18 < 2^63: it fits an int64 exactly and the conversion cannot
+  // round.
+  const Extended y = numeric::RoundToInteger(x * kTenTo17);
+  assert(y >= kZero && y < kSixteen * kTenTo17);
+  int64_t integer = numeric::ExactIntegerToInt64(y);
 
   // Step 2: the overflow digit.
   constexpr int64_t kTenTo18Int = 1000000000000000000;
@@ -125,12 +115,13 @@ inline int32_t DecimalStep(uint16_t signExponent) {
     integer -= kTenTo18Int;
     slots.slot[0] = '1';
   }
-  static_assert(static_cast<int64_t>(kTenTo18) == kTenTo18Int);
+  static_assert(kTenTo18Int == 1e18);
 
-  // Step 3: 18 digits, most significant first.
+  // Step 3: the 18 digits, most significant first.
   EighteenDigits(static_cast<uint64_t>(integer), slots.slot + 1);
 
-  // Step 4: half up at the slot after the last shown one; only that slot
+  // Step 4: the decimal rounding, half up at the slot after the last shown
+  // one; only that slot
   // decides. With slot 0 in use the shown digits start one slot earlier.
   if (digitCount < 18) {
     const int32_t r = slots.slot[0] == '1' ? digitCount - 1 : digitCount;
@@ -147,28 +138,28 @@ inline int32_t DecimalStep(uint16_t signExponent) {
 
 }  // namespace
 
-long double ScaleByPowerOfTen(long double x, int32_t p) { return ScaleByPowerOfTenImpl(x, p); }
+Extended ScaleByPowerOfTen(Extended x, int32_t p) { return ScaleByPowerOfTenImpl(x, p); }
 
-ScaledValue DecimalScale(long double x) { return DecimalScaleImpl(x, BitsOf(x).signExponent); }
+ScaledValue DecimalScale(Extended x) { return DecimalScaleImpl(x, numeric::SignExponentOf(x)); }
 
-void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots) {
+void MakeDigitSlots(Extended x, int32_t digitCount, DigitSlots& slots) {
   MakeDigitSlotsImpl(x, digitCount, slots);
 }
 
-int32_t RealText(long double value, int32_t width, char* text) {
-  // Step 1: width and digit count.
+int32_t RealText(Extended value, int32_t width, char* text) {
+  // Step 1: the width and the digit count.
   if (width > kRealTextMax) width = kRealTextMax;
   int32_t digitCount = width - 8;
   if (digitCount < 2) digitCount = 2;
   if (digitCount > 18) digitCount = 18;
 
-  const ExtendedBits bits = BitsOf(value);
-  const bool negative = (bits.signExponent & 0x8000) != 0;
+  const uint16_t signExponent = numeric::SignExponentOf(value);
+  const bool negative = (signExponent & 0x8000) != 0;
 
   // Step 2: infinities and NaNs. An infinity has the integer bit alone in the
   // upper half of the significand, whatever the lower half holds.
-  if ((bits.signExponent & kExponentMask) == kExponentMask) {
-    const bool infinity = (bits.significand >> 32) == 0x80000000u;
+  if ((signExponent & kExponentMask) == kExponentMask) {
+    const bool infinity = (numeric::SignificandOf(value) >> 32) == 0x80000000u;
     const char* special = infinity ? (negative ? "-Inf" : "+Inf") : "Nan";
     const int32_t specialLength = infinity ? 4 : 3;
     int32_t length = 0;
@@ -177,12 +168,12 @@ int32_t RealText(long double value, int32_t width, char* text) {
     return length + specialLength;
   }
 
-  // Steps 3 to 5: sign, magnitude, scaling.
+  // Steps 3 to 5: the sign, the magnitude, the decimal scaling.
   const char sign = negative ? '-' : ' ';
   ScaledValue scaled = DecimalScaleImpl(negative ? -value : value,  // exact, -0 too
-                                        bits.signExponent & kExponentMask);
+                                        signExponent & kExponentMask);
 
-  // Steps 7 and 8: digits and the shown ones.
+  // Steps 7 and 8: the digit slots, and which of them are shown.
   DigitSlots slots;
   MakeDigitSlotsImpl(scaled.x, digitCount, slots);
   const char* shown = slots.slot + 1;
@@ -191,7 +182,7 @@ int32_t RealText(long double value, int32_t width, char* text) {
     ++scaled.decimalExponent;
   }
 
-  // Step 9: the text.
+  // Step 9: the text, left to right.
   int32_t length = 0;
   for (int32_t blanks = width - digitCount - 8; blanks > 0; --blanks) text[length++] = ' ';
   text[length++] = sign;

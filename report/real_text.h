@@ -14,33 +14,35 @@
 //    18-digit integer already rounded them to 5 followed by zeros; those are
 //    rounded up (967.6345725151225 gives " 9.67634572515123E+0002").
 //  - Infinities give "+Inf"/"-Inf", NaNs "Nan", right-aligned in width.
-//  - Every step is one x87 operation under round-to-nearest with a 64-bit
-//    significand, the environment the run sets at start-up.
+//  - Every step is one extended operation (numeric/extended.h) rounded to
+//    nearest at 64 bits, in the environment the run sets at start-up.
 //
-// Example: RealText(300.0L, 23) is " 3.00000000000000E+0002".
+// Example: RealText(Widen(300.0), 23) is " 3.00000000000000E+0002".
 #pragma once
 
 #include <cstdint>
+
+#include "numeric/extended.h"
 
 inline constexpr int32_t kRealTextMax = 255;
 
 // Writes the text into `text` (room for kRealTextMax characters, no
 // terminating zero) and returns its length.
-int32_t RealText(long double value, int32_t width, char* text);
+int32_t RealText(numeric::Extended value, int32_t width, char* text);
 
 // The parts of RealText, exposed for tests.
 
 struct ScaledValue {
-  long double x;             // zero, or in [1, 16)
+  numeric::Extended x;             // zero, or in [1, 16)
   int32_t decimalExponent;   // value ~= x * 10^decimalExponent
 };
 
 // Requires x >= 0 and finite.
-ScaledValue DecimalScale(long double x);
+ScaledValue DecimalScale(numeric::Extended x);
 
 // x times 10^p (division by 10^-p for p < 0), with |p| < 5120: at most three
 // table factors, small, medium, large, each one rounded operation.
-long double ScaleByPowerOfTen(long double x, int32_t p);
+numeric::Extended ScaleByPowerOfTen(numeric::Extended x, int32_t p);
 
 // Slot 0 is the overflow digit ("0" or "1"); slots 1..18 hold the 18 digits
 // of round(x * 10^17), rounded half up at the last shown digit when
@@ -48,4 +50,4 @@ long double ScaleByPowerOfTen(long double x, int32_t p);
 struct DigitSlots {
   char slot[19];
 };
-void MakeDigitSlots(long double x, int32_t digitCount, DigitSlots& slots);
+void MakeDigitSlots(numeric::Extended x, int32_t digitCount, DigitSlots& slots);

@@ -1,26 +1,27 @@
 #include "report/report_writer.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "report/real_text.h"
 #include "report/text_channel.h"
 
 void WriteHeader() {
-  static const char* const kColumnNames[kRowFields] = {
+  static constexpr std::string_view kColumnNames[kRowFields] = {
       "Den", "Teplota", "sin elevace", "dec sun", "sinus omega", "zareni SV",
   };
   for (int i = 0; i < kRowFields; ++i) {
     if (i > 0) PutChar(';');
-    const char* name = kColumnNames[i];
-    PutPadded(name, static_cast<int32_t>(std::strlen(name)), 0);
+    const std::string_view name = kColumnNames[i];
+    PutPadded(name.data(), static_cast<int32_t>(name.size()), 0);
   }
   EndLine();
 }
 
-void WriteRow(long double dayNumber, long double estimatedTemperature, long double sinElevation,
-              long double declination, long double sinHourAngle, long double netRadiation) {
-  const long double values[kRowFields] = {dayNumber,   estimatedTemperature, sinElevation,
-                                          declination, sinHourAngle,         netRadiation};
+void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperature,
+              numeric::Extended sinElevation, numeric::Extended declination,
+              numeric::Extended sinHourAngle, numeric::Extended netRadiation) {
+  const numeric::Extended values[kRowFields] = {dayNumber,   estimatedTemperature, sinElevation,
+                                                declination, sinHourAngle,         netRadiation};
   char text[kRealTextMax];
   for (int i = 0; i < kRowFields; ++i) {
     if (i > 0) PutChar(';');

@@ -8,6 +8,8 @@
 // (one line, 143 bytes, then CR LF).
 #pragma once
 
+#include "numeric/extended.h"
+
 inline constexpr int kRowFields = 6;
 inline constexpr int kNumberWidth = 23;
 
@@ -15,6 +17,8 @@ inline constexpr int kNumberWidth = 23;
 void WriteHeader();
 
 // Columns: day, temperature (K), sine of elevation, declination (degrees),
-// sine of hour angle, net radiation (W/m^2).
-void WriteRow(long double dayNumber, long double estimatedTemperature, long double sinElevation,
-              long double declination, long double sinHourAngle, long double netRadiation);
+// sine of hour angle, net radiation (W/m^2); each the exact extended value of
+// a stored double.
+void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperature,
+              numeric::Extended sinElevation, numeric::Extended declination,
+              numeric::Extended sinHourAngle, numeric::Extended netRadiation);

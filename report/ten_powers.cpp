@@ -1,84 +1,84 @@
 // The three power-of-ten tables of the number text.
 //
 // Every entry is the 80-bit extended value nearest to the exact power of ten
-// (64-bit significand, ties to even). They were printed by
-// tools/ten_powers_gen.cpp, which rounds the exact integer 10^n held in a
-// small bignum; tests/ten_powers_test.cpp derives every entry a second way,
-// from the C library's correctly rounded strtold. Entries up to 10^27 are
-// exact (10^27 = 5^27 * 2^27 and 5^27 < 2^64); from 10^28 on they are rounded.
-// Hexadecimal literals keep the bits free of any decimal conversion by the
-// compiler.
+// (64-bit significand, ties to even), written as its exponent word and
+// significand so that no decimal conversion by the compiler is involved.
+// They were printed by tools/ten_powers_gen.cpp, which rounds the exact
+// integer 10^n held in a small bignum; tests/ten_powers_test.cpp derives
+// every entry a second way, from the C library's correctly rounded strtold.
+// Entries up to 10^27 are exact (10^27 = 5^27 * 2^27 and 5^27 < 2^64); from
+// 10^28 on they are rounded.
 #include "report/ten_powers.h"
 
 namespace ten_powers {
 
-const long double smallTenPowers[32] = {
-    0x8000000000000000p-63L,  // 10^0
-    0xA000000000000000p-60L,  // 10^1
-    0xC800000000000000p-57L,  // 10^2
-    0xFA00000000000000p-54L,  // 10^3
-    0x9C40000000000000p-50L,  // 10^4
-    0xC350000000000000p-47L,  // 10^5
-    0xF424000000000000p-44L,  // 10^6
-    0x9896800000000000p-40L,  // 10^7
-    0xBEBC200000000000p-37L,  // 10^8
-    0xEE6B280000000000p-34L,  // 10^9
-    0x9502F90000000000p-30L,  // 10^10
-    0xBA43B74000000000p-27L,  // 10^11
-    0xE8D4A51000000000p-24L,  // 10^12
-    0x9184E72A00000000p-20L,  // 10^13
-    0xB5E620F480000000p-17L,  // 10^14
-    0xE35FA931A0000000p-14L,  // 10^15
-    0x8E1BC9BF04000000p-10L,  // 10^16
-    0xB1A2BC2EC5000000p-7L,  // 10^17
-    0xDE0B6B3A76400000p-4L,  // 10^18
-    0x8AC7230489E80000p+0L,  // 10^19
-    0xAD78EBC5AC620000p+3L,  // 10^20
-    0xD8D726B7177A8000p+6L,  // 10^21
-    0x878678326EAC9000p+10L,  // 10^22
-    0xA968163F0A57B400p+13L,  // 10^23
-    0xD3C21BCECCEDA100p+16L,  // 10^24
-    0x84595161401484A0p+20L,  // 10^25
-    0xA56FA5B99019A5C8p+23L,  // 10^26
-    0xCECB8F27F4200F3Ap+26L,  // 10^27
-    0x813F3978F8940984p+30L,  // 10^28
-    0xA18F07D736B90BE5p+33L,  // 10^29
-    0xC9F2C9CD04674EDFp+36L,  // 10^30
-    0xFC6F7C4045812296p+39L,  // 10^31
+const numeric::Extended smallTenPowers[32] = {
+    numeric::ExtendedFromParts(0x3FFF, 0x8000000000000000),  // 10^0
+    numeric::ExtendedFromParts(0x4002, 0xA000000000000000),  // 10^1
+    numeric::ExtendedFromParts(0x4005, 0xC800000000000000),  // 10^2
+    numeric::ExtendedFromParts(0x4008, 0xFA00000000000000),  // 10^3
+    numeric::ExtendedFromParts(0x400C, 0x9C40000000000000),  // 10^4
+    numeric::ExtendedFromParts(0x400F, 0xC350000000000000),  // 10^5
+    numeric::ExtendedFromParts(0x4012, 0xF424000000000000),  // 10^6
+    numeric::ExtendedFromParts(0x4016, 0x9896800000000000),  // 10^7
+    numeric::ExtendedFromParts(0x4019, 0xBEBC200000000000),  // 10^8
+    numeric::ExtendedFromParts(0x401C, 0xEE6B280000000000),  // 10^9
+    numeric::ExtendedFromParts(0x4020, 0x9502F90000000000),  // 10^10
+    numeric::ExtendedFromParts(0x4023, 0xBA43B74000000000),  // 10^11
+    numeric::ExtendedFromParts(0x4026, 0xE8D4A51000000000),  // 10^12
+    numeric::ExtendedFromParts(0x402A, 0x9184E72A00000000),  // 10^13
+    numeric::ExtendedFromParts(0x402D, 0xB5E620F480000000),  // 10^14
+    numeric::ExtendedFromParts(0x4030, 0xE35FA931A0000000),  // 10^15
+    numeric::ExtendedFromParts(0x4034, 0x8E1BC9BF04000000),  // 10^16
+    numeric::ExtendedFromParts(0x4037, 0xB1A2BC2EC5000000),  // 10^17
+    numeric::ExtendedFromParts(0x403A, 0xDE0B6B3A76400000),  // 10^18
+    numeric::ExtendedFromParts(0x403E, 0x8AC7230489E80000),  // 10^19
+    numeric::ExtendedFromParts(0x4041, 0xAD78EBC5AC620000),  // 10^20
+    numeric::ExtendedFromParts(0x4044, 0xD8D726B7177A8000),  // 10^21
+    numeric::ExtendedFromParts(0x4048, 0x878678326EAC9000),  // 10^22
+    numeric::ExtendedFromParts(0x404B, 0xA968163F0A57B400),  // 10^23
+    numeric::ExtendedFromParts(0x404E, 0xD3C21BCECCEDA100),  // 10^24
+    numeric::ExtendedFromParts(0x4052, 0x84595161401484A0),  // 10^25
+    numeric::ExtendedFromParts(0x4055, 0xA56FA5B99019A5C8),  // 10^26
+    numeric::ExtendedFromParts(0x4058, 0xCECB8F27F4200F3A),  // 10^27
+    numeric::ExtendedFromParts(0x405C, 0x813F3978F8940984),  // 10^28
+    numeric::ExtendedFromParts(0x405F, 0xA18F07D736B90BE5),  // 10^29
+    numeric::ExtendedFromParts(0x4062, 0xC9F2C9CD04674EDF),  // 10^30
+    numeric::ExtendedFromParts(0x4065, 0xFC6F7C4045812296),  // 10^31
 };
 
 // Index 0 is unused: entry i is 10^(32*i).
-const long double mediumTenPowers[16] = {
-    0.0L,
-    0x9DC5ADA82B70B59Ep+43L,  // 10^32
-    0xC2781F49FFCFA6D5p+149L,  // 10^64
-    0xEFB3AB16C59B14A3p+255L,  // 10^96
-    0x93BA47C980E98CE0p+362L,  // 10^128
-    0xB616A12B7FE617AAp+468L,  // 10^160
-    0xE070F78D3927556Bp+574L,  // 10^192
-    0x8A5296FFE33CC930p+681L,  // 10^224
-    0xAA7EEBFB9DF9DE8Ep+787L,  // 10^256
-    0xD226FC195C6A2F8Cp+893L,  // 10^288
-    0x81842F29F2CCE376p+1000L,  // 10^320
-    0x9FA42700DB900AD2p+1106L,  // 10^352
-    0xC4C5E310AEF8AA17p+1212L,  // 10^384
-    0xF28A9C07E9B09C59p+1318L,  // 10^416
-    0x957A4AE1EBF7F3D4p+1425L,  // 10^448
-    0xB83ED8DC0795A262p+1531L,  // 10^480
+const numeric::Extended mediumTenPowers[16] = {
+    numeric::Widen(0.0),
+    numeric::ExtendedFromParts(0x4069, 0x9DC5ADA82B70B59E),  // 10^32
+    numeric::ExtendedFromParts(0x40D3, 0xC2781F49FFCFA6D5),  // 10^64
+    numeric::ExtendedFromParts(0x413D, 0xEFB3AB16C59B14A3),  // 10^96
+    numeric::ExtendedFromParts(0x41A8, 0x93BA47C980E98CE0),  // 10^128
+    numeric::ExtendedFromParts(0x4212, 0xB616A12B7FE617AA),  // 10^160
+    numeric::ExtendedFromParts(0x427C, 0xE070F78D3927556B),  // 10^192
+    numeric::ExtendedFromParts(0x42E7, 0x8A5296FFE33CC930),  // 10^224
+    numeric::ExtendedFromParts(0x4351, 0xAA7EEBFB9DF9DE8E),  // 10^256
+    numeric::ExtendedFromParts(0x43BB, 0xD226FC195C6A2F8C),  // 10^288
+    numeric::ExtendedFromParts(0x4426, 0x81842F29F2CCE376),  // 10^320
+    numeric::ExtendedFromParts(0x4490, 0x9FA42700DB900AD2),  // 10^352
+    numeric::ExtendedFromParts(0x44FA, 0xC4C5E310AEF8AA17),  // 10^384
+    numeric::ExtendedFromParts(0x4564, 0xF28A9C07E9B09C59),  // 10^416
+    numeric::ExtendedFromParts(0x45CF, 0x957A4AE1EBF7F3D4),  // 10^448
+    numeric::ExtendedFromParts(0x4639, 0xB83ED8DC0795A262),  // 10^480
 };
 
 // Index 0 is unused: entry j is 10^(512*j).
-const long double largeTenPowers[10] = {
-    0.0L,
-    0xE319A0AEA60E91C7p+1637L,  // 10^512
-    0xC976758681750C17p+3338L,  // 10^1024
-    0xB2B8353B3993A7E4p+5039L,  // 10^1536
-    0x9E8B3B5DC53D5DE5p+6740L,  // 10^2048
-    0x8CA554C020A1F0A6p+8441L,  // 10^2560
-    0xF9895D25D88B5A8Bp+10141L,  // 10^3072
-    0xDD5DC8A2BF27F3F8p+11842L,  // 10^3584
-    0xC46052028A20979Bp+13543L,  // 10^4096
-    0xAE3511626ED559F0p+15244L,  // 10^4608
+const numeric::Extended largeTenPowers[10] = {
+    numeric::Widen(0.0),
+    numeric::ExtendedFromParts(0x46A3, 0xE319A0AEA60E91C7),  // 10^512
+    numeric::ExtendedFromParts(0x4D48, 0xC976758681750C17),  // 10^1024
+    numeric::ExtendedFromParts(0x53ED, 0xB2B8353B3993A7E4),  // 10^1536
+    numeric::ExtendedFromParts(0x5A92, 0x9E8B3B5DC53D5DE5),  // 10^2048
+    numeric::ExtendedFromParts(0x6137, 0x8CA554C020A1F0A6),  // 10^2560
+    numeric::ExtendedFromParts(0x67DB, 0xF9895D25D88B5A8B),  // 10^3072
+    numeric::ExtendedFromParts(0x6E80, 0xDD5DC8A2BF27F3F8),  // 10^3584
+    numeric::ExtendedFromParts(0x7525, 0xC46052028A20979B),  // 10^4096
+    numeric::ExtendedFromParts(0x7BCA, 0xAE3511626ED559F0),  // 10^4608
 };
 
 }  // namespace ten_powers

@@ -2,12 +2,10 @@
 
 #include <cstring>
 
+#include "report/io_status.h"
 #include "report/output_port.h"
 
-int32_t ioStatus = 0;
-TextChannel standardOutput = {ChannelMode::Closed, 0, 0, 0, {}, false};
-
-void SetIoStatus(int32_t code) { ioStatus = code; }
+TextChannel standardOutput;
 
 namespace {
 
@@ -21,7 +19,6 @@ void OpenChannel() {
   TextChannel& c = standardOutput;
   c.flags = kCrlfLineEnd;
   c.bufferPos = 0;
-  c.bufferSize = kChannelBufferSize;
   c.drainAtLineEnd = false;
   const output_port::Probe probe = output_port::ProbeStandardOutput();
   switch (probe.kind) {
@@ -72,7 +69,7 @@ void PutBytes(const void* bytes, int32_t count) {
   TextChannel& c = standardOutput;
   const auto* source = static_cast<const unsigned char*>(bytes);
   for (;;) {
-    const int32_t free = c.bufferSize - c.bufferPos;
+    const int32_t free = kChannelBufferSize - c.bufferPos;
     if (count < free) {
       std::memcpy(c.buffer + c.bufferPos, source, static_cast<size_t>(count));
       c.bufferPos += count;
@@ -97,7 +94,7 @@ void PutChar(unsigned char byte) {
   TextChannel& c = standardOutput;
   // A byte that takes the last place leaves the buffer full; the next write
   // or flush writes it.
-  while (c.bufferPos >= c.bufferSize) {
+  while (c.bufferPos >= kChannelBufferSize) {
     const int32_t result = DrainBuffer();
     if (result != 0) {
       SetIoStatus(result);
@@ -111,7 +108,7 @@ void PutBlanks(int32_t count) {
   while (count > 64) {
     PutBytes(kSixtyFourBlanks, 64);
     count -= 64;
-    if (ioStatus != 0) return;
+    if (PendingIoStatus() != 0) return;
   }
   if (count > 0) PutBytes(kSixtyFourBlanks, count);
 }
@@ -122,7 +119,6 @@ void PutPadded(const char* text, int32_t length, int32_t width) {
 }
 
 void EndLine() {
-  static constexpr unsigned char kCrLf[2] = {'\r', '\n'};
   if (standardOutput.flags & kCrlfLineEnd) {
     PutBytes(kCrLf, 2);
   } else {
@@ -146,9 +142,4 @@ void CloseChannel() {
 
 void DrainIgnoringFailure() {
   if (standardOutput.mode == ChannelMode::Writing) (void)DrainBuffer();
-}
-
-void ResetChannelForTest() {
-  standardOutput = TextChannel{ChannelMode::Closed, 0, 0, 0, {}, false};
-  ioStatus = 0;
 }

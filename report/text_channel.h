@@ -2,41 +2,34 @@
 //
 // A 128-byte buffer in static storage. The channel opens itself on the first
 // PutBytes/PutChar (and retries a failed open on every later one), never
-// returns an error, and records every failure in ioStatus for the check after
-// each line. On a character device each line is written at its end; on a
-// file or pipe only full 128-byte blocks are written during the run, plus the
-// rest at CloseChannel. A failed block is dropped, never retried.
+// returns an error, and records every failure with SetIoStatus for the check
+// after each line. On a character device each line is written at its end; on
+// a file or pipe only full 128-byte blocks are written during the run, plus
+// the rest at CloseChannel. A failed block is dropped, never retried.
 //
 // Example, on a file: a whole run is 29,793 writes of 128 bytes and one of 51.
 #pragma once
 
 #include <cstdint>
 
-// I/O codes the channel records itself.
-inline constexpr int32_t kIoNotOpenForOutput = 105;
-inline constexpr int32_t kIoNotOpen = 103;
-
-// The pending I/O code, 0 for none. The last failure wins.
-extern int32_t ioStatus;
-void SetIoStatus(int32_t code);
-
 enum class ChannelMode : uint16_t { Closed, Writing };
 
 inline constexpr int32_t kChannelBufferSize = 128;
-
-struct TextChannel {
-  ChannelMode mode;
-  uint16_t flags;  // bit 0: crlfLineEnd
-  int32_t bufferSize;
-  int32_t bufferPos;
-  unsigned char buffer[kChannelBufferSize];
-  bool drainAtLineEnd;  // the line-end flush: DrainBuffer, or nothing
-};
-
 inline constexpr uint16_t kCrlfLineEnd = 0x0001;
 
-// The standard-output channel. Tests may inspect it; only the procedures
-// below change it.
+// The line end of every line this system writes, the failure report's too.
+inline constexpr unsigned char kCrLf[2] = {'\r', '\n'};
+
+struct TextChannel {
+  ChannelMode mode = ChannelMode::Closed;
+  uint16_t flags = 0;  // bit 0: crlfLineEnd
+  int32_t bufferPos = 0;
+  unsigned char buffer[kChannelBufferSize] = {};
+  bool drainAtLineEnd = false;  // the line-end flush: DrainBuffer, or nothing
+};
+
+// The standard-output channel. Only the procedures below change it; tests
+// inspect it and set it back to TextChannel{} between scenarios.
 extern TextChannel standardOutput;
 
 void PutBytes(const void* bytes, int32_t count);
@@ -50,6 +43,3 @@ void CloseChannel();
 
 // Writes what the buffer holds, ignoring a failure; for the last-resort line.
 void DrainIgnoringFailure();
-
-// Back to the state at process start; for tests that run many scenarios.
-void ResetChannelForTest();

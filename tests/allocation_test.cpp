@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/simulation_run.h"
-#include "model/x87.h"
+#include "app/simulation_run.h"
+#include "report/io_status.h"
 #include "report/text_channel.h"
+#include "tests/test_support.h"
 
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
@@ -99,21 +100,21 @@ TEST(Allocation, TheCounterSeesMallocAndNew) {
 }
 
 TEST(Allocation, NoneDuringTheWholeRun) {
-  x87::LoadControlWord(x87::kRunControlWord);
-  ResetChannelForTest();
-  simulationState = SimulationState{};
-  InitialiseState(simulationState);
+  RunEnvironment environment;
+  ResetOutputForTest();
+  static SimulationState state;
+  state = SimulationState{};
+  InitialiseState(state);
   long counted = 0;
   {
     DiscardStandardOutput discard;
     counted = CountedAllocations([] {
-      RunTable();
+      RunTable(state);
       CloseChannel();
     });
   }
-  x87::LoadControlWord(0x037F);
   EXPECT_EQ(counted, 0);
-  EXPECT_EQ(ioStatus, 0);
+  EXPECT_EQ(PendingIoStatus(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 #include "process/failure_objects.h"
 #include "process/failure_report.h"
-#include "process/io_codes.h"
+#include "process/io_messages.h"
+#include "report/io_status.h"
 
 namespace {
 
@@ -17,17 +18,32 @@ std::string Io(int32_t code) {
 }
 
 TEST(IoMessages, TableRowsAndOtherCodes) {
-  EXPECT_EQ(Io(2), "File not found");
-  EXPECT_EQ(Io(3), "Invalid filename");
-  EXPECT_EQ(Io(4), "Too many open files");
-  EXPECT_EQ(Io(5), "File access denied");
-  EXPECT_EQ(Io(100), "Read beyond end of file");
-  EXPECT_EQ(Io(101), "Disk full");
-  EXPECT_EQ(Io(106), "Invalid numeric input");
-  EXPECT_EQ(Io(105), "I/O error 105");
-  EXPECT_EQ(Io(103), "I/O error 103");
-  EXPECT_EQ(Io(-7), "I/O error -7");
-  EXPECT_EQ(Io(kUntranslatedPlatformError + 28), "I/O error 28");
+  struct Row {
+    int32_t code;
+    const char* message;
+  };
+  const Row rows[] = {
+      {2, "File not found"},
+      {3, "Invalid filename"},
+      {4, "Too many open files"},
+      {5, "File access denied"},
+      {100, "Read beyond end of file"},
+      {101, "Disk full"},
+      {106, "Invalid numeric input"},
+      {105, "I/O error 105"},
+      {103, "I/O error 103"},
+      {1, "I/O error 1"},
+      {-7, "I/O error -7"},
+      {kUntranslatedPlatformError + 28, "I/O error 28"},
+      {kUntranslatedPlatformError + 5, "I/O error 5"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Io(row.code), row.message) << row.code;
+}
+
+TEST(IoMessages, CutToTheBuffer) {
+  char message[8];
+  IoMessage(101, message, sizeof message);
+  EXPECT_STREQ(message, "Disk fu");
 }
 
 TEST(InOutError, CarriesItsCodeAndMessage) {
@@ -68,7 +84,6 @@ TEST(FaultTable, ClassMessageAndLastResortNumber) {
     EXPECT_STREQ(object.failureClass->name, row.className);
     EXPECT_STREQ(object.message, row.message);
     EXPECT_EQ(LastResortNumber(row.fault), row.number) << row.className;
-    EXPECT_TRUE(InheritsFrom(*object.failureClass, failure_class::EExternal));
   }
 }
 
@@ -97,17 +112,6 @@ TEST(FaultTable, AccessViolationAndOtherMessages) {
   EXPECT_STREQ(object.failureClass->name, "EExternalException");
   EXPECT_STREQ(object.message, "External exception C0000FAB");
   EXPECT_EQ(LastResortNumber(PlatformFault::Other), 255);
-}
-
-TEST(FailureClasses, TreeOfParents) {
-  using namespace failure_class;
-  EXPECT_TRUE(InheritsFrom(EZeroDivide, EMathError));
-  EXPECT_TRUE(InheritsFrom(EZeroDivide, Exception));
-  EXPECT_TRUE(InheritsFrom(EDivByZero, EIntError));
-  EXPECT_FALSE(InheritsFrom(EDivByZero, EMathError));
-  EXPECT_FALSE(InheritsFrom(EInOutError, EExternal));
-  EXPECT_TRUE(InheritsFrom(EInOutError, Exception));
-  EXPECT_EQ(Exception.parent, nullptr);
 }
 
 std::string Report(const char* className, const char* message, uint64_t offset = 0x1A2B) {

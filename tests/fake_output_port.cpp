@@ -1,6 +1,6 @@
 #include "tests/fake_output_port.h"
 
-#include "report/text_channel.h"
+#include "tests/test_support.h"
 
 namespace fake_port {
 
@@ -9,7 +9,7 @@ State state;
 void Reset(output_port::Kind kind) {
   state = State{};
   state.kind = kind;
-  ResetChannelForTest();
+  ResetOutputForTest();
 }
 
 std::string Delivered() {

@@ -1,24 +1,28 @@
-// A test program with sunheat's real start-up, channel and failure frame,
-// whose run traps after three rows. The mode names the trap:
-//   zerodivide, overflow, invalid  an x87 fault in the fourth pass
-//   segv                           a write to address 0x10
-//   stack                          unbounded recursion
+// A test program: sunheat's real run (start-up, channel, failure frame, end)
+// with a fault injected through the run's hooks. The mode names the fault:
+//   zerodivide, overflow, invalid  an x87 fault at the start of pass 3
+//   segv                           a write to address 0x10 at pass 3
+//   stack                          unbounded recursion at pass 3
 //   ioerror                        Linux: the fourth write to standard
 //                                  output is refused with "Disk full" (101).
 //                                  Windows: the channel opens on a read-only
 //                                  handle, so the platform refuses its first
 //                                  write with ERROR_ACCESS_DENIED (5), while
 //                                  the report goes to the real standard output
-//   io-before-start                an I/O code checked before start-up
+//   io-before-objects              an I/O code checked during start-up, before
+//                                  the failure objects exist
+//   fault-before-objects           a division by zero there
+//   raise-before-objects           a failure object raised there
+//   fault-in-report                Linux: a division by zero at pass 3, and an
+//                                  access violation while its report is
+//                                  being written
 #include <cfloat>
 #include <cstring>
 
-#include "model/simulation_run.h"
-#include "model/x87.h"
+#include "app/simulation_run.h"
 #include "process/check_io.h"
 #include "process/failure_frame.h"
-#include "report/report_writer.h"
-#include "report/text_channel.h"
+#include "report/io_status.h"
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -26,6 +30,10 @@
 #endif
 
 namespace {
+
+const char* mode = "";
+
+bool Is(const char* name) { return std::strcmp(mode, name) == 0; }
 
 volatile long double zero = 0.0L;
 volatile long double largest = LDBL_MAX;
@@ -40,16 +48,42 @@ __attribute__((noinline)) int Recurse(volatile int* depth, int limit) {
   return Recurse(depth, limit) + frame[0];
 }
 
-void Trap(const char* mode) {
+void DuringStartUp() {
+  if (Is("io-before-objects")) {
+    SetIoStatus(105);
+    CheckIo();
+  }
+  if (Is("fault-before-objects")) {
+    volatile long double result = 1.0L / zero;
+    (void)result;
+  }
+  if (Is("raise-before-objects")) {
+    FailureObject& object = FailureStorage();
+    MakeInOutError(101, object);
+    RaiseFailure(object, reinterpret_cast<uint64_t>(&DuringStartUp));
+  }
+}
+
+#if defined(_WIN32)
+HANDLE originalStandardOutput = nullptr;
+#endif
+
+void BeforePass(int32_t hour) {
+#if defined(_WIN32)
+  // The header went to the channel's read-only handle (buffered, not yet
+  // written); the report will find the real standard output again.
+  if (hour == 0 && originalStandardOutput != nullptr) SetStdHandle(STD_OUTPUT_HANDLE, originalStandardOutput);
+#endif
+  if (hour != 3) return;
   volatile long double result = 0;
-  if (std::strcmp(mode, "zerodivide") == 0) result = 1.0L / zero;
-  if (std::strcmp(mode, "overflow") == 0) result = largest * largest;
-  if (std::strcmp(mode, "invalid") == 0) result = zero / zero;
-  if (std::strcmp(mode, "segv") == 0) {
+  if (Is("zerodivide") || Is("fault-in-report")) result = 1.0L / zero;
+  if (Is("overflow")) result = largest * largest;
+  if (Is("invalid")) result = zero / zero;
+  if (Is("segv")) {
     // Through asm so that no sanitizer check stands in front of the store.
     asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x10)) : "memory");
   }
-  if (std::strcmp(mode, "stack") == 0) {
+  if (Is("stack")) {
     volatile int depth = 0;
     result = Recurse(&depth, 1 << 30);
   }
@@ -59,33 +93,19 @@ void Trap(const char* mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* mode = argc > 1 ? argv[1] : "";
-  if (std::strcmp(mode, "io-before-start") == 0) {
-    SetIoStatus(105);
-    CheckIo();
-  }
-  const bool ioError = std::strcmp(mode, "ioerror") == 0;
+  if (argc > 1) mode = argv[1];
 #if defined(_WIN32)
-  const HANDLE original = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (ioError) {
+  if (Is("ioerror")) {
+    // The channel opens on a read-only handle; the report looks standard
+    // output up afresh and finds the real one again.
+    originalStandardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     char self[MAX_PATH + 1];
     self[GetModuleFileNameA(nullptr, self, MAX_PATH)] = '\0';
     SetStdHandle(STD_OUTPUT_HANDLE, CreateFileA(self, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   }
 #else
-  if (ioError) probe_port::FailWrite(3, 101);
+  if (Is("ioerror")) probe_port::FailWrite(3, 101);
+  if (Is("fault-in-report")) probe_port::FaultInReport();
 #endif
-  StartProcess();
-  InitialiseState(simulationState);
-  WriteHeader();  // opens the channel
-  CheckIo();
-#if defined(_WIN32)
-  if (ioError) SetStdHandle(STD_OUTPUT_HANDLE, original);
-#endif
-  for (int32_t hour = 0; hour < kRunHours; ++hour) {
-    if (hour == 3) Trap(mode);
-    RunPass(hour);
-    CheckIo();
-  }
-  EndProcess(0);
+  RunSimulation(RunHooks{DuringStartUp, BeforePass});
 }

@@ -8,7 +8,8 @@
 #include <deque>
 #include <string>
 
-#include "process/io_codes.h"
+#include "process/io_messages.h"
+#include "report/io_status.h"
 #include "report/posix_write.h"
 
 namespace {

@@ -260,10 +260,32 @@ TEST(FaultProbe, RefusedWriteGivesInOutErrorAfterTheLine) {
   EXPECT_EQ(bytes.substr(at - 2, 2), "\r\n");
 }
 
-TEST(FaultProbe, CheckBeforeStartUpEndsThroughTheLastResortLine) {
-  const auto [outcome, bytes] = RunToFile(kProbe, {"io-before-start"});
-  EXPECT_EQ(outcome.status, 105);
-  EXPECT_TRUE(std::regex_match(bytes, std::regex("Runtime error 105 at [0-9A-F]{8,16}\r\n"))) << bytes;
+// Failures that no failure object can report: during start-up, before the
+// objects exist, and a fault while a report is being written (the re-entry
+// guard). Each ends in the last-resort line, whose number is the status.
+TEST(FaultProbe, FailuresThatCannotBeReportedEndInTheLastResortLine) {
+  struct Case {
+    const char* mode;
+    const char* line;
+    int status;
+    bool afterRows;  // the rows before the fault come first
+  };
+  const Case cases[] = {
+      {"io-before-objects", "Runtime error 105 at [0-9A-F]{8,16}\r\n", 105, false},
+      {"fault-before-objects", "Runtime error 200 at [0-9A-F]{8,16}\r\n", 200, false},
+      {"raise-before-objects", "Runtime error 217 at [0-9A-F]{8,16}\r\n", 217, false},
+      {"fault-in-report", "Runtime error 216 at [0-9A-F]{8,16}\r\n", 216, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto [outcome, bytes] = RunToFile(kProbe, {c.mode});
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.status, c.status);
+    const size_t prefix = c.afterRows ? TablePrefix().size() : 0;
+    ASSERT_GE(bytes.size(), prefix);
+    EXPECT_EQ(bytes.substr(0, prefix), TablePrefix().substr(0, prefix));
+    EXPECT_TRUE(std::regex_match(bytes.substr(prefix), std::regex(c.line))) << bytes.substr(prefix);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // RealText against an independent reference over many random doubles.
 //
 // The reference shares no code with RealText: the C library prints the exact
-// decimal expansion of the same extended value, and the reference rounds it
-// to 15 significant digits by hand (up when the 16th digit is 5 or more,
-// which is "ties away from zero"). The one kind of value where RealText
-// differs by design is checked, not excused: the exact digits after the 15th
-// begin with 499, RealText shows the reference rounded up by one unit, and
-// the 18-digit integer of the conversion has 5 then only zeros after the 15th
-// shown digit.
+// decimal expansion of the same value, and the reference rounds it to 15
+// significant digits by hand (up when the 16th digit is 5 or more, which is
+// "ties away from zero"). The one kind of value where RealText differs by
+// design is checked, not excused: the exact digits after the 15th begin with
+// 499, RealText shows the reference rounded up by one unit, and the 18-digit
+// integer of the conversion has 5 then only zeros after the 15th shown digit.
+// That integer is recomputed here by the test's own scaling, in the host's
+// x87 long double with powers of ten from the C library's strtold and the
+// rounding of its rintl: the same procedure, none of the product's code.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,8 +18,8 @@
 #include <random>
 #include <string>
 
-#include "model/x87.h"
 #include "report/real_text.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ struct Decimal {
   int exponent;
 };
 
-Decimal ExactDecimal(long double v) {
+Decimal ExactDecimal(double v) {
   static char buffer[900];
   auto parse = [](const char* text) {
     Decimal d;
@@ -42,11 +44,11 @@ Decimal ExactDecimal(long double v) {
     d.exponent = std::atoi(p + 1);  // after 'e'
     return d;
   };
-  std::snprintf(buffer, sizeof buffer, "%.40Le", v);
+  std::snprintf(buffer, sizeof buffer, "%.40e", v);
   Decimal d = parse(buffer);
   const std::string tail = d.digits.substr(16);
   if (tail.find_first_not_of('0') == std::string::npos || tail.find_first_not_of('9') == std::string::npos) {
-    std::snprintf(buffer, sizeof buffer, "%.800Le", v);
+    std::snprintf(buffer, sizeof buffer, "%.800e", v);
     d = parse(buffer);
   }
   return d;
@@ -54,7 +56,7 @@ Decimal ExactDecimal(long double v) {
 
 // The 15-digit text, correctly rounded with ties away from zero; roundUpOne
 // adds one more unit in the 15th digit (the documented deviation).
-std::string ReferenceText(long double v, bool roundUpOne) {
+std::string ReferenceText(double v, bool roundUpOne) {
   Decimal d = ExactDecimal(v);
   std::string digits = d.digits.substr(0, 15);
   int exponent = d.exponent;
@@ -75,36 +77,60 @@ std::string ReferenceText(long double v, bool roundUpOne) {
   return text;
 }
 
+// The procedure's 18-digit integer for |v|, as 19 slots ("0" or "1" for the
+// overflow digit, then 18 digits), computed in long double: scale by table
+// powers of ten into [1, 16), multiply by 10^17, round to an integer.
+long double TenPower(int n) {
+  char decimal[16];
+  std::snprintf(decimal, sizeof decimal, "1e%d", n);
+  return std::strtold(decimal, nullptr);
+}
+
+std::string ReferenceSlots(double v) {
+  long double x = std::fabs(static_cast<long double>(v));
+  for (;;) {
+    if (x == 0) break;
+    const int e = std::ilogb(x);  // 2^e <= x < 2^(e + 1)
+    const int k = static_cast<int>(std::floor(e * 19728.0 / 65536.0));
+    if (k == 0) break;
+    // Small, medium, large factors of 10^|k|, each one rounded operation.
+    const int q = std::abs(k);
+    const long double factors[3] = {TenPower(q % 32), q >= 32 && (q / 32) % 16 != 0 ? TenPower(32 * ((q / 32) % 16)) : 1.0L,
+                                    q >= 512 ? TenPower(512 * (q / 512)) : 1.0L};
+    for (long double f : factors) x = k > 0 ? x / f : x * f;
+  }
+  const long long y = std::llrint(std::rint(x * 1e17L));
+  char slots[24];
+  std::snprintf(slots, sizeof slots, "%019lld", y);
+  return slots;
+}
+
 enum class Verdict { Agrees, DocumentedDeviation, Wrong };
 
 // Judges a 23-character text for v. A deviation counts as documented only
 // when all three of its conditions hold.
-Verdict Judge(long double v, const std::string& text) {
+Verdict Judge(double v, const std::string& text) {
   if (text == ReferenceText(v, false)) return Verdict::Agrees;
   if (v == 0 || text != ReferenceText(v, true)) return Verdict::Wrong;
   const Decimal d = ExactDecimal(v);
   if (d.digits.compare(15, 3, "499") != 0) return Verdict::Wrong;
-  // The conversion's own 18-digit integer, unrounded.
-  const ScaledValue scaled = DecimalScale(std::fabs(v));
-  DigitSlots slots;
-  MakeDigitSlots(scaled.x, 18, slots);
-  const std::string all(slots.slot, 19);
-  const std::string after = slots.slot[0] == '1' ? all.substr(15) : all.substr(16);
+  // The procedure's 18-digit integer, unrounded.
+  const std::string all = ReferenceSlots(v);
+  const std::string after = all[0] == '1' ? all.substr(15) : all.substr(16);
   if (after.empty() || after[0] != '5' || after.find_first_not_of('0', 1) != std::string::npos) {
     return Verdict::Wrong;
   }
   return Verdict::DocumentedDeviation;
 }
 
-std::string Text(long double v) {
+std::string Text(double v) {
   char buffer[kRealTextMax];
-  return std::string(buffer, static_cast<size_t>(RealText(v, 23, buffer)));
+  return std::string(buffer, static_cast<size_t>(RealText(numeric::Widen(v), 23, buffer)));
 }
 
 class RealTextProperty : public ::testing::Test {
  protected:
-  void SetUp() override { x87::LoadControlWord(x87::kRunControlWord); }
-  void TearDown() override { x87::LoadControlWord(0x037F); }
+  RunEnvironment environment;
 };
 
 // Random bit patterns cover every exponent, both signs and subnormals evenly
@@ -132,7 +158,7 @@ TEST_F(RealTextProperty, AgreesWithExactDecimalOverAMillionRandomDoubles) {
     std::memcpy(&value, &bits, 8);
     if (!std::isfinite(value)) continue;
     if (std::fpclassify(value) == FP_SUBNORMAL) ++subnormals;
-    const long double v = value;
+    const double v = value;
     const std::string text = Text(v);
     const Verdict verdict = Judge(v, text);
     if (verdict == Verdict::DocumentedDeviation) ++deviations;
@@ -149,24 +175,36 @@ TEST_F(RealTextProperty, AgreesWithExactDecimalOverAMillionRandomDoubles) {
   std::printf("checked %ld values, %ld subnormal, %ld documented deviations\n", checked, subnormals, deviations);
 }
 
+// 8.386681944876905 is exactly 8.38668194487690499272...: its digits after
+// the 15th begin with 499, and with nothing to scale, its 18-digit integer
+// ends in 499 too.
+constexpr double kFourNinetyNineNotCarried = 8.386681944876905;
+
 // The judge itself must be able to say no.
 TEST_F(RealTextProperty, JudgeRejectsWrongRoundings) {
   // Ties to even, as printf does it: 2^-22 ends in ...0625, the tie goes up.
   char tiesToEven[32];
-  std::snprintf(tiesToEven, sizeof tiesToEven, "% .14LE", 2.384185791015625e-07L);
-  EXPECT_EQ(Judge(2.384185791015625e-07L, " 2.38418579101563E-0007"), Verdict::Agrees);
-  EXPECT_EQ(Judge(2.384185791015625e-07L, std::string(tiesToEven, 19) + "0007"), Verdict::Wrong);
+  std::snprintf(tiesToEven, sizeof tiesToEven, "% .14E", 2.384185791015625e-07);
+  EXPECT_EQ(Judge(2.384185791015625e-07, " 2.38418579101563E-0007"), Verdict::Agrees);
+  EXPECT_EQ(Judge(2.384185791015625e-07, std::string(tiesToEven, 19) + "0007"), Verdict::Wrong);
   // Truncation instead of rounding.
-  EXPECT_EQ(Judge(1.0L / 24, " 4.16666666666666E-0002"), Verdict::Wrong);
+  EXPECT_EQ(Judge(1.0 / 24, " 4.16666666666666E-0002"), Verdict::Wrong);
   // Off by one unit upward where no deviation is allowed.
-  EXPECT_EQ(Judge(300.0L, " 3.00000000000001E+0002"), Verdict::Wrong);
+  EXPECT_EQ(Judge(300.0, " 3.00000000000001E+0002"), Verdict::Wrong);
   // The documented deviation is accepted, and the correctly rounded text too.
-  const long double deviating = 967.6345725151225;  // the double, widened
+  const double deviating = 967.6345725151225;
+  EXPECT_EQ(ReferenceSlots(deviating).substr(16), "500");
   EXPECT_EQ(Judge(deviating, " 9.67634572515123E+0002"), Verdict::DocumentedDeviation);
   EXPECT_EQ(Judge(deviating, " 9.67634572515122E+0002"), Verdict::Agrees);
+  // Digits after the 15th begin with 499 but the 18-digit integer ends in
+  // 499: rounding up is wrong there.
+  const double notDeviating = kFourNinetyNineNotCarried;
+  EXPECT_EQ(ExactDecimal(notDeviating).digits.substr(15, 3), "499");
+  EXPECT_EQ(ReferenceSlots(notDeviating).substr(16), "499");
+  EXPECT_EQ(Judge(notDeviating, ReferenceText(notDeviating, true)), Verdict::Wrong);
   // Wrong sign and wrong exponent.
-  EXPECT_EQ(Judge(-1.0L, " 1.00000000000000E+0000"), Verdict::Wrong);
-  EXPECT_EQ(Judge(10.0L, " 1.00000000000000E+0000"), Verdict::Wrong);
+  EXPECT_EQ(Judge(-1.0, " 1.00000000000000E+0000"), Verdict::Wrong);
+  EXPECT_EQ(Judge(10.0, " 1.00000000000000E+0000"), Verdict::Wrong);
 }
 
 }  // namespace

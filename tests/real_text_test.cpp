@@ -7,19 +7,23 @@
 #include <limits>
 #include <string>
 
-#include "model/x87.h"
 #include "report/real_text.h"
 #include "report/ten_powers.h"
+#include "tests/extended_values.h"
+#include "tests/test_support.h"
 
 namespace {
 
+using numeric::Extended;
+using numeric::ExtendedFromBits;
+using numeric::Widen;
+
 class RealTextTest : public ::testing::Test {
  protected:
-  void SetUp() override { x87::LoadControlWord(x87::kRunControlWord); }
-  void TearDown() override { x87::LoadControlWord(0x037F); }
+  RunEnvironment environment;
 };
 
-std::string Text(long double value, int32_t width = 23) {
+std::string Text(Extended value, int32_t width = 23) {
   char buffer[kRealTextMax];
   const int32_t length = RealText(value, width, buffer);
   return std::string(buffer, static_cast<size_t>(length));
@@ -67,17 +71,17 @@ const Case kWidth23Cases[] = {
 
 TEST_F(RealTextTest, Width23TextsOfChosenValues) {
   for (const Case& c : kWidth23Cases) {
-    EXPECT_EQ(Text(c.value), c.text) << "value " << c.value;
+    EXPECT_EQ(Text(Widen(c.value)), c.text) << "value " << c.value;
   }
 }
 
 TEST_F(RealTextTest, NonFiniteTextsAreRightAligned) {
-  const long double inf = std::numeric_limits<long double>::infinity();
-  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const Extended inf = Widen(std::numeric_limits<double>::infinity());
+  const Extended nan = Widen(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(Text(inf), std::string(19, ' ') + "+Inf");
   EXPECT_EQ(Text(-inf), std::string(19, ' ') + "-Inf");
   EXPECT_EQ(Text(nan), std::string(20, ' ') + "Nan");
-  EXPECT_EQ(Text(-nan), std::string(20, ' ') + "Nan");
+  EXPECT_EQ(Text(Widen(-std::numeric_limits<double>::quiet_NaN())), std::string(20, ' ') + "Nan");
   // Shorter than the text: the text alone.
   EXPECT_EQ(Text(inf, 2), "+Inf");
   EXPECT_EQ(Text(nan, 0), "Nan");
@@ -99,15 +103,12 @@ TEST_F(RealTextTest, NonFiniteClassifiedByUpperSignificandOnly) {
       {0xC000000000000000u, 0xFFFF, "Nan"},
   };
   for (const Pattern& p : patterns) {
-    long double value = 0;
-    std::memcpy(&value, &p.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&value) + 8, &p.signExponent, 2);
-    EXPECT_EQ(Text(value, 0), p.text) << std::hex << p.significand;
+    EXPECT_EQ(Text(ExtendedFromBits(p.signExponent, p.significand), 0), p.text) << std::hex << p.significand;
   }
 }
 
 TEST_F(RealTextTest, OtherWidthsForOneThird) {
-  const long double third = 1.0 / 3.0;
+  const Extended third = Widen(1.0 / 3.0);
   EXPECT_EQ(Text(third, 10), " 3.3E-0001");
   EXPECT_EQ(Text(third, 5), " 3.3E-0001");
   EXPECT_EQ(Text(third, -7), " 3.3E-0001");
@@ -120,73 +121,79 @@ TEST_F(RealTextTest, OtherWidthsForOneThird) {
 
 TEST_F(RealTextTest, LengthIsWidthFrom11To255) {
   for (int32_t width = 11; width <= 260; ++width) {
-    EXPECT_EQ(Text(-2.5e-100, width).size(), static_cast<size_t>(width > 255 ? 255 : width));
+    EXPECT_EQ(Text(Widen(-2.5e-100), width).size(), static_cast<size_t>(width > 255 ? 255 : width));
   }
 }
 
 TEST_F(RealTextTest, ExtendedValuesBeyondDoubleRange) {
-  EXPECT_EQ(Text(std::numeric_limits<long double>::max()), " 1.18973149535723E+4932");
-  EXPECT_EQ(Text(std::numeric_limits<long double>::denorm_min()), " 3.64519953188247E-4951");
+  EXPECT_EQ(Text(ExtendedFromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF)), " 1.18973149535723E+4932");
+  EXPECT_EQ(Text(ExtendedFromBits(0x0000, 0x0000000000000001)), " 3.64519953188247E-4951");
 }
 
 TEST_F(RealTextTest, DecimalScaleLeavesValuesFrom10To16Alone) {
   struct ScaleCase {
-    long double input;
-    long double scaled;
+    double input;
+    const char* scaled;  // the extended value nearest to this decimal
     int32_t exponent;
   };
   const ScaleCase cases[] = {
-      {12.5L, 12.5L, 0}, {1.0L, 1.0L, 0}, {15.75L, 15.75L, 0}, {16.0L, 1.6L, 1},
-      {0.5L, 5.0L, -1},  {0.0L, 0.0L, 0},
+      {12.5, "12.5", 0}, {1.0, "1", 0}, {15.75, "15.75", 0}, {16.0, "1.6", 1},
+      {0.5, "5", -1},    {0.0, "0", 0},
   };
   for (const ScaleCase& c : cases) {
-    const ScaledValue s = DecimalScale(c.input);
-    EXPECT_EQ(s.x, c.scaled) << static_cast<double>(c.input);
-    EXPECT_EQ(s.decimalExponent, c.exponent) << static_cast<double>(c.input);
+    const ScaledValue s = DecimalScale(Widen(c.input));
+    EXPECT_TRUE(s.x == NearestExtended(c.scaled)) << c.input;
+    EXPECT_EQ(s.decimalExponent, c.exponent) << c.input;
   }
 }
 
 TEST_F(RealTextTest, DecimalScaleEndsInOneToSixteenForEveryBinaryExponent) {
-  for (int e = -16445; e <= 16383; e += 7) {
-    const long double x = std::ldexp(1.0L, e) * 1.2345L;
-    if (!std::isfinite(x) || x == 0) continue;
-    const ScaledValue s = DecimalScale(x);
-    EXPECT_GE(s.x, 1.0L) << e;
-    EXPECT_LT(s.x, 16.0L) << e;
+  // Every biased exponent of a normal value, with a significand of 1.2345...
+  // and of the largest significand, and subnormals of every length.
+  for (uint16_t biased = 1; biased < 0x7FFF; ++biased) {
+    for (uint64_t significand : {0x9E0419C3E9C30000u, 0xFFFFFFFFFFFFFFFFu}) {
+      const ScaledValue s = DecimalScale(ExtendedFromBits(biased, significand));
+      ASSERT_TRUE(s.x >= Widen(1.0) && s.x < Widen(16.0)) << biased;
+    }
+  }
+  for (int shift = 0; shift < 63; ++shift) {
+    const ScaledValue s = DecimalScale(ExtendedFromBits(0, uint64_t{1} << shift));
+    ASSERT_TRUE(s.x >= Widen(1.0) && s.x < Widen(16.0)) << shift;
   }
 }
 
 TEST_F(RealTextTest, ScaleByPowerOfTenAppliesSmallMediumLargeInOrder) {
-  const long double x = 1.2345678901234567L;
+  const Extended x = NearestExtended("1.2345678901234567");
   // p = -299: 10^11 then 10^288, no large factor.
-  EXPECT_EQ(ScaleByPowerOfTen(x, -299), (x / ten_powers::smallTenPowers[11]) / ten_powers::mediumTenPowers[9]);
+  EXPECT_TRUE(ScaleByPowerOfTen(x, -299) ==
+              (x / NearestExtended("1e11")) / NearestExtended("1e288"));
   // p = 1100: 10^12, then 10^64, then 10^1024.
-  EXPECT_EQ(ScaleByPowerOfTen(x, 1100),
-            ((x * ten_powers::smallTenPowers[12]) * ten_powers::mediumTenPowers[2]) * ten_powers::largeTenPowers[2]);
+  EXPECT_TRUE(ScaleByPowerOfTen(x, 1100) ==
+              ((x * NearestExtended("1e12")) * NearestExtended("1e64")) * NearestExtended("1e1024"));
   // p = 512: small factor exactly 1, medium index 0 skipped, large 10^512.
-  EXPECT_EQ(ScaleByPowerOfTen(x, 512), x * ten_powers::largeTenPowers[1]);
-  EXPECT_EQ(ScaleByPowerOfTen(x, 0), x);
+  EXPECT_TRUE(ScaleByPowerOfTen(x, 512) == x * NearestExtended("1e512"));
+  EXPECT_TRUE(ScaleByPowerOfTen(x, 0) == x);
 }
 
 TEST_F(RealTextTest, DigitSlotsRoundHalfUpOnOneSlotOnly) {
   DigitSlots slots;
   // 1.234567890123449999... : slot 16 is 4, so no rounding even though the
   // digits after it would round the 16-digit value up.
-  MakeDigitSlots(1.2345678901234549L, 15, slots);
+  MakeDigitSlots(NearestExtended("1.2345678901234549"), 15, slots);
   EXPECT_EQ(std::string(slots.slot, 19), "0123456789012345490");
   // 9.999...: the carry reaches slot 0.
-  MakeDigitSlots(9.99999999999999999L, 15, slots);
+  MakeDigitSlots(NearestExtended("9.99999999999999999"), 15, slots);
   EXPECT_EQ(slots.slot[0], '1');
   // Scaled value above 10: slot 0 holds "1", so the shown digits are slots
   // 0..14 and slot 15 decides. 10.4166666666666649 * 10^17 is
   // 1041666666666666490: slots "1" "041666666666666490", slot 15 is "6".
-  MakeDigitSlots(10.4166666666666649L, 15, slots);
+  MakeDigitSlots(NearestExtended("10.4166666666666649"), 15, slots);
   EXPECT_EQ(std::string(slots.slot, 19), "1041666666666676490");
   // 10.4166666666666449: slot 15 is "4", slot 16 "4": nothing changes.
-  MakeDigitSlots(10.4166666666666449L, 15, slots);
+  MakeDigitSlots(NearestExtended("10.4166666666666449"), 15, slots);
   EXPECT_EQ(std::string(slots.slot, 19), "1041666666666664490");
   // 18 digits: nothing rounded.
-  MakeDigitSlots(1.99999999999999999L, 18, slots);
+  MakeDigitSlots(NearestExtended("1.99999999999999999"), 18, slots);
   EXPECT_EQ(std::string(slots.slot, 19), "0199999999999999999");
 }
 

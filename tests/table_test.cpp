@@ -7,24 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "app/simulation_run.h"
 #include "model/energy_balance_filter.h"
-#include "model/simulation_run.h"
 #include "model/solar_geometry.h"
-#include "model/x87.h"
 #include "report/text_channel.h"
 #include "tests/fake_output_port.h"
 #include "tests/table_facts.h"
+#include "tests/test_support.h"
 
 namespace {
 
 std::string ProduceTable() {
   fake_port::Reset(output_port::Kind::Stream);
-  x87::LoadControlWord(x87::kRunControlWord);
-  simulationState = SimulationState{};
-  InitialiseState(simulationState);
-  RunTable();
+  RunEnvironment environment;
+  SimulationState state{};
+  InitialiseState(state);
+  RunTable(state);
   CloseChannel();
-  x87::LoadControlWord(0x037F);
   return fake_port::Delivered();
 }
 
@@ -108,7 +107,7 @@ TEST(Table, TwoRunsAreIdentical) {
 
 // The model's whole-run facts, pass by pass on a state of its own.
 TEST(Model, WholeRunFacts) {
-  x87::LoadControlWord(x87::kRunControlWord);
+  RunEnvironment environment;
   SimulationState s{};
   InitialiseState(s);
   int positive = 0;
@@ -152,7 +151,6 @@ TEST(Model, WholeRunFacts) {
       EXPECT_LT(s.sinHourAngle, 0.0);
     }
   }
-  x87::LoadControlWord(0x037F);
   EXPECT_EQ(positive, 13151);
   EXPECT_EQ(zeroElevation, 0);
   EXPECT_EQ(lowestHour, 14240);

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "model/simulation_run.h"
-#include "model/x87.h"
+#include "app/simulation_run.h"
+#include "report/io_status.h"
 #include "report/report_writer.h"
 #include "report/text_channel.h"
 #include "tests/fake_output_port.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ using Sizes = std::vector<size_t>;
 
 void Put(const std::string& text) { PutBytes(text.data(), static_cast<int32_t>(text.size())); }
 
-void WriteSampleRow() { WriteRow(0.5L, 300.26L, 0.887L, 23.49L, 0.0L, 750.17L); }
+void WriteSampleRow() {
+  using numeric::Widen;
+  WriteRow(Widen(0.5), Widen(300.26), Widen(0.887), Widen(23.49), Widen(0.0), Widen(750.17));
+}
 
 TEST(TextChannel, CharacterDeviceWritesHeaderOnceAndEachRowAs128Plus17) {
   fake_port::Reset(Kind::CharacterDevice);
@@ -30,18 +34,17 @@ TEST(TextChannel, CharacterDeviceWritesHeaderOnceAndEachRowAs128Plus17) {
   EXPECT_EQ(fake_port::AttemptSizes(), Sizes({55, 128, 17, 128, 17}));
   CloseChannel();  // nothing left: no further write
   EXPECT_EQ(fake_port::AttemptSizes().size(), 5u);
-  EXPECT_EQ(ioStatus, 0);
+  EXPECT_EQ(PendingIoStatus(), 0);
 }
 
 TEST(TextChannel, FileReceivesOnly128ByteBlocksAndTheRestAtClose) {
   fake_port::Reset(Kind::Stream);
-  x87::LoadControlWord(x87::kRunControlWord);
-  simulationState = SimulationState{};
-  InitialiseState(simulationState);
-  RunTable();
+  RunEnvironment environment;
+  SimulationState state{};
+  InitialiseState(state);
+  RunTable(state);
   const Sizes during = fake_port::AttemptSizes();
   CloseChannel();
-  x87::LoadControlWord(0x037F);
   EXPECT_EQ(during.size(), 29793u);
   for (size_t size : during) ASSERT_EQ(size, 128u);
   const Sizes all = fake_port::AttemptSizes();
@@ -76,14 +79,14 @@ TEST(TextChannel, FailureInTheMiddleOfARowDropsThatBlockAndTheRestOfThatCallOnly
   fake_port::state.failAt[0] = 101;
   Put(std::string(120, 'a'));
   Put(std::string(200, 'b'));  // fills at 8 'b's; that write fails; 192 'b's dropped
-  EXPECT_EQ(ioStatus, 101);
+  EXPECT_EQ(PendingIoStatus(), 101);
   EXPECT_EQ(standardOutput.bufferPos, 0);
   Put("cd");  // later calls are buffered as usual
   PutChar(';');
   EndLine();
   CloseChannel();
   EXPECT_EQ(fake_port::Delivered(), "cd;\r\n");
-  EXPECT_EQ(ioStatus, 101);  // pending until a check clears it
+  EXPECT_EQ(PendingIoStatus(), 101);  // pending until a check clears it
   EXPECT_EQ(standardOutput.mode, ChannelMode::Writing);
 }
 
@@ -93,7 +96,7 @@ TEST(TextChannel, PutCharFailureDropsTheByte) {
   Put(std::string(127, 'a'));
   PutChar('b');
   PutChar('c');  // the full buffer's write fails: 'c' is dropped as well
-  EXPECT_EQ(ioStatus, 5);
+  EXPECT_EQ(PendingIoStatus(), 5);
   EXPECT_EQ(standardOutput.bufferPos, 0);
   PutChar('d');
   CloseChannel();
@@ -108,22 +111,22 @@ TEST(TextChannel, TheLaterOfTwoFailuresIsPending) {
   EndLine();
   Put("second");
   EndLine();
-  EXPECT_EQ(ioStatus, 4);
+  EXPECT_EQ(PendingIoStatus(), 4);
 }
 
 TEST(TextChannel, UnrecognisedOutputWritesNothingAndLeaves105AfterEveryLine) {
   fake_port::Reset(Kind::Unrecognised);
   WriteHeader();
-  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
-  ioStatus = 0;
+  EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
+  (void)TakeIoStatus();
   WriteSampleRow();
-  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
   EXPECT_GT(fake_port::state.probes, 10);  // every write tries the open again
   FlushChannel();
   EXPECT_TRUE(fake_port::state.attempts.empty());
-  ioStatus = 0;
+  (void)TakeIoStatus();
   CloseChannel();
-  EXPECT_EQ(ioStatus, kIoNotOpen);
+  EXPECT_EQ(PendingIoStatus(), kIoNotOpen);
   EXPECT_TRUE(fake_port::state.attempts.empty());
 }
 
@@ -132,7 +135,7 @@ TEST(TextChannel, MissingOutputRecordsItsCodeThenReplacesItWith105) {
   fake_port::state.noHandleCode = 5;
   PutBytes("", 0);  // a zero-byte write still opens
   EXPECT_EQ(fake_port::state.probes, 1);
-  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
   // Once standard output appears, the next write opens it.
   fake_port::state.kind = Kind::Stream;
   Put("x");
@@ -147,7 +150,7 @@ TEST(TextChannel, PutBlanksStopsAfter64WhenACodeIsPending) {
   SetIoStatus(101);
   PutBlanks(200);
   EXPECT_EQ(standardOutput.bufferPos, 65);
-  ioStatus = 0;
+  (void)TakeIoStatus();
   PutBlanks(200);
   EXPECT_EQ(standardOutput.bufferPos, 265 - 256);
   EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128, 128}));
@@ -169,13 +172,13 @@ TEST(TextChannel, CloseWithAnEmptyBufferWritesNothing) {
   Put(std::string(128, 'a'));
   CloseChannel();
   EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
-  EXPECT_EQ(ioStatus, 0);
+  EXPECT_EQ(PendingIoStatus(), 0);
 }
 
 TEST(TextChannel, EndLineOnAClosedChannelFlushesNothing) {
   fake_port::Reset(Kind::Unrecognised);
   EndLine();
-  EXPECT_EQ(ioStatus, kIoNotOpenForOutput);
+  EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
   EXPECT_TRUE(fake_port::state.attempts.empty());
 }
 

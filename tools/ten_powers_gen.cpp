@@ -1,5 +1,5 @@
-// Prints the three power-of-ten tables used by the number text as C++
-// hexadecimal long double literals. Each entry is 10^n rounded to the
+// Prints the three power-of-ten tables used by the number text as
+// numeric::ExtendedFromParts(signExponent, significand) entries. Each entry is 10^n rounded to the
 // nearest 80-bit extended value (64-bit significand, ties to even),
 // computed from the exact integer 10^n held in a plain little bignum, so
 // the result does not depend on any decimal-to-binary conversion.
@@ -31,7 +31,7 @@ bool Bit(const std::vector<uint32_t>& limbs, long index) {
   return (limbs[static_cast<size_t>(index / 32)] >> (index % 32)) & 1u;
 }
 
-// Prints 10^n as "0x<64-bit significand>p<exponent>L".
+// Prints 10^n as its biased exponent word and 64-bit significand.
 void PrintNearestExtended(int n) {
   std::vector<uint32_t> limbs = PowerOfTen(n);
   long bitLength = static_cast<long>(limbs.size()) * 32;
@@ -52,8 +52,10 @@ void PrintNearestExtended(int n) {
       ++exponent;
     }
   }
-  std::printf("    0x%016llXp%+ldL,  // 10^%d\n", static_cast<unsigned long long>(significand),
-              exponent, n);
+  // The value is significand * 2^exponent; the significand's top bit has
+  // weight 2^63, so the unbiased exponent is exponent + 63.
+  std::printf("    numeric::ExtendedFromParts(0x%04lX, 0x%016llX),  // 10^%d\n", exponent + 63 + 16383,
+              static_cast<unsigned long long>(significand), n);
 }
 
 }  // namespace

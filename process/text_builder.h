@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// The length of a zero-terminated text; the failure path's one way to
+// measure one.
+int32_t TextLength(const char* text);
+
 struct TextBuilder {
   char* buffer;
   int32_t capacity;  // including the terminating zero

@@ -1,15 +1,17 @@
-#include "process/text_format.h"
+#include "process/text_builder.h"
+
+int32_t TextLength(const char* text) {
+  int32_t length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
+}
 
 void TextBuilder::Append(const char* text, int32_t count) {
   for (int32_t i = 0; i < count && length + 1 < capacity; ++i) buffer[length++] = text[i];
   if (capacity > 0) buffer[length] = '\0';
 }
 
-void TextBuilder::Append(const char* text) {
-  int32_t count = 0;
-  while (text[count] != '\0') ++count;
-  Append(text, count);
-}
+void TextBuilder::Append(const char* text) { Append(text, TextLength(text)); }
 
 void TextBuilder::AppendDecimal(int64_t value) {
   char digits[21];

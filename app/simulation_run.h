@@ -1,0 +1,29 @@
+// The hourly run: start-up, the header, 26,300 passes (hours 0..26,299), each
+// the sun's position, the energy balance and filter, one row and the I/O
+// check, then the end sequence.
+#pragma once
+
+#include <cstdint>
+
+#include "model/simulation_state.h"
+
+inline constexpr int32_t kRunHours = 26300;
+
+// Seams for the fault probe; the program passes none.
+struct RunHooks {
+  // After the fault handler and the arithmetic environment are in place,
+  // before the failure objects exist.
+  void (*duringStartUp)();
+  // At the start of every pass.
+  void (*beforePass)(int32_t hour);
+};
+
+// One pass: SolarGeometry, EnergyBalanceFilter, WriteRow (no check).
+void RunPass(SimulationState& state, int32_t hour);
+
+// The header and every pass, each line followed by CheckIo. Expects the
+// state initialised and the run environment loaded.
+void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr);
+
+// The process: start-up, initial values, the table, EndProcess(0).
+[[noreturn]] void RunSimulation(const RunHooks& hooks);

@@ -1,0 +1,31 @@
+// The extended-arithmetic seam: the 80-bit type `Extended` and the few
+// operations whose exact behaviour decides the printed digits. The model and
+// the number text are written against this header alone; which backend
+// stands behind it is chosen at configure time (SUNHEAT_ARITHMETIC).
+//
+// Every backend provides, in namespace numeric:
+//   Extended                       sign, 15-bit biased exponent, 64-bit
+//                                  significand with explicit integer bit;
+//                                  + - * / (each one rounding to nearest-even
+//                                  at 64 bits), unary -, and comparisons
+//   ExtendedFromParts(se, sig)     a finite constant from its bits (constexpr)
+//   ExtendedFromBits(se, sig)      any bit pattern
+//   Widen(double), FromInteger     exact conversions
+//   Narrow(Extended)               to double, round to nearest-even
+//   Sine, Cosine                   reduced with the x87's 66-bit pi
+//   RoundToInteger                 nearest, ties to even (FRNDINT)
+//   ExactIntegerToInt64            of a value already integral, |x| < 2^63
+//   SignExponentOf, SignificandOf  the bits
+//   LoadRunEnvironment             64-bit precision, nearest, and traps on
+//                                  invalid operation, division by zero and
+//                                  overflow; called once at start-up
+//   ResetArithmetic                clears a trapped state and loads the run
+//                                  environment again (the failure path)
+//   LoadDefaultEnvironment         the platform's usual state (tests)
+#pragma once
+
+#if defined(SUNHEAT_SOFTWARE_ARITHMETIC)
+#include "numeric/software_extended.h"
+#else
+#include "numeric/x87_extended.h"
+#endif

@@ -1,0 +1,120 @@
+// The x87 backend of the extended-arithmetic seam: `Extended` is the
+// compiler's `long double`, which on this target is the x87 80-bit format,
+// so + - * / are single x87 instructions; the rest is a handful of inline
+// instructions. Included through numeric/extended.h only.
+//
+// Why the processor instructions and not <cmath>: sinl/cosl reduce their
+// argument exactly, while FSIN/FCOS reduce it with the processor's own 66-bit
+// approximation of pi. For arguments near a multiple of pi (the hour angle at
+// midnight and noon) the two differ from the seventh significant digit on, and
+// the table is defined by the processor's answer.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#if !defined(__x86_64__) && !defined(__i386__)
+#error "the x87 arithmetic backend needs an x86 processor; configure with -DSUNHEAT_ARITHMETIC=software"
+#endif
+
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
+              "the x87 arithmetic backend needs long double to be the x87 80-bit extended format "
+              "(64-bit significand); configure with -DSUNHEAT_ARITHMETIC=software");
+
+namespace numeric {
+
+using Extended = long double;
+
+// Exact: the significand fits the 64-bit significand and scaling by two is
+// exact for every normal result. Evaluated by the compiler.
+constexpr Extended ExtendedFromParts(uint16_t signExponent, uint64_t significand) {
+  Extended value = static_cast<Extended>(significand);
+  for (int e = (signExponent & 0x7FFF) - 16383 - 63; e != 0;) {
+    if (e > 0) {
+      value *= 2;
+      --e;
+    } else {
+      value /= 2;
+      ++e;
+    }
+  }
+  return (signExponent & 0x8000) ? -value : value;
+}
+
+// Any bit pattern, NaN payloads and unnormal encodings included.
+inline Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
+  Extended value = 0;
+  std::memcpy(&value, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<char*>(&value) + 8, &signExponent, sizeof signExponent);
+  return value;
+}
+
+constexpr Extended Widen(double value) { return value; }
+constexpr Extended FromInteger(int64_t value) { return static_cast<Extended>(value); }
+inline double Narrow(Extended value) { return static_cast<double>(value); }
+
+inline uint16_t SignExponentOf(Extended value) {
+  uint16_t word;
+  std::memcpy(&word, reinterpret_cast<const char*>(&value) + 8, sizeof word);
+  return word;
+}
+
+inline uint64_t SignificandOf(Extended value) {
+  uint64_t significand;
+  std::memcpy(&significand, &value, sizeof significand);
+  return significand;
+}
+
+// 64-bit significand, round to nearest (ties to even); invalid operation,
+// division by zero and overflow trap; denormal operand, underflow and inexact
+// are masked. Bit 12 (infinity control) is ignored by every x87 since the 387.
+inline constexpr uint16_t kRunControlWord = 0x1332;
+// The state after FNINIT: every exception masked.
+inline constexpr uint16_t kDefaultControlWord = 0x037F;
+
+inline void LoadControlWord(uint16_t word) { asm volatile("fldcw %0" : : "m"(word) : "memory"); }
+
+inline void LoadRunEnvironment() { LoadControlWord(kRunControlWord); }
+inline void LoadDefaultEnvironment() { LoadControlWord(kDefaultControlWord); }
+
+// FNINIT clears pending exceptions and the register stack, so that a trapped
+// state cannot trap again while the failure is reported.
+inline void ResetArithmetic() {
+  asm volatile("fninit" : : : "memory");
+  LoadRunEnvironment();
+}
+
+// Status word bit C2: the argument of FSIN/FCOS was out of range (|x| >= 2^63)
+// and left unreduced. The model never comes near that; the answer is then 0.
+inline constexpr uint16_t kStatusC2 = 0x0400;
+
+inline Extended Sine(Extended x) {
+  uint16_t status;
+  asm("fsin\n\tfnstsw %1" : "+t"(x), "=a"(status));
+  return (status & kStatusC2) ? 0.0L : x;
+}
+
+inline Extended Cosine(Extended x) {
+  uint16_t status;
+  asm("fcos\n\tfnstsw %1" : "+t"(x), "=a"(status));
+  return (status & kStatusC2) ? 0.0L : x;
+}
+
+// FRNDINT: to an integer under the current rounding mode (nearest, ties to
+// even, in the run environment).
+inline Extended RoundToInteger(Extended x) {
+  asm("frndint" : "+t"(x));
+  return x;
+}
+
+// FISTP of a value that is already an integer and below 2^63 in magnitude,
+// so the conversion is exact whatever the rounding mode (and, unlike a C++
+// cast, it does not switch the control word to truncation and back).
+inline int64_t ExactIntegerToInt64(Extended integral) {
+  int64_t result;
+  asm("fistpll %0" : "=m"(result) : "t"(integral) : "st");
+  return result;
+}
+
+}  // namespace numeric
