@@ -8,6 +8,8 @@ Probe ProbeStandardOutput() { return Probe{Kind::Stream, 0}; }
 
 int32_t WriteStandardOutput(const unsigned char*, int32_t) { return 0; }
 
-void WriteReport(const unsigned char*, int32_t) {}
+bool WriteReport(const unsigned char*, int32_t) { return true; }
+
+void WriteStandardError(const unsigned char*, int32_t) {}
 
 }  // namespace output_port

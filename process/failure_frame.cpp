@@ -1,6 +1,7 @@
 #include "process/failure_frame.h"
 
 #include "numeric/extended.h"
+#include "process/check_io.h"
 #include "process/failure_report.h"
 #include "process/process_platform.h"
 #include "report/text_channel.h"
@@ -55,9 +56,16 @@ void HandleFault(const FaultDetails& details, uint64_t failureAddress) {
 }
 
 void EndProcess(int32_t status) {
+  if (status == 0) {
+    // The final write-out holds the end of the table: a failure there is
+    // reported like a failure after any line, not ended with status 0.
+    CloseChannel();
+    CheckIo();
+  }
   // From here on only the last-resort line is possible.
   objectsAvailable = false;
-  // The final write-out; its failure is recorded and never reported.
+  // After a failure the report has flushed the channel already; this
+  // write-out finds nothing, and a failure of it changes nothing.
   CloseChannel();
   process_platform::RemoveFaultHandler();
   process_platform::ExitProcess(status);

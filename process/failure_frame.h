@@ -38,6 +38,7 @@ FailureObject& FailureStorage();
 // Entry from the platform's fault handler. Async-signal-safe.
 [[noreturn]] void HandleFault(const FaultDetails& details, uint64_t failureAddress);
 
-// The end sequence of every ending: teardown of the failure objects, final
-// write-out of the channel, removal of the handler, exit.
+// The end sequence of every ending: for status 0 the final write-out of the
+// channel, checked like every line; then teardown of the failure objects,
+// removal of the handler, exit.
 [[noreturn]] void EndProcess(int32_t status);

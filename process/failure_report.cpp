@@ -7,6 +7,12 @@
 
 namespace {
 
+// Standard output first; what it refuses goes to standard error, so that a
+// full disk or a vanished reader still leaves the user the report.
+void WriteReportBytes(const unsigned char* bytes, int32_t count) {
+  if (!output_port::WriteReport(bytes, count)) output_port::WriteStandardError(bytes, count);
+}
+
 // Images are laid out from their first page; an address outside every
 // module is shown relative to the program's usual first code page.
 constexpr uint64_t kFirstCodePage = 4096;
@@ -56,8 +62,8 @@ void ReportFailure(const FailureObject& object, uint64_t failureAddress) {
   const int32_t length = FailureText(object.failureClass->name, fileName, offset, object.message, text);
   // Table bytes still buffered first, then the report; results ignored.
   FlushChannel();
-  output_port::WriteReport(reinterpret_cast<const unsigned char*>(text), length);
-  output_port::WriteReport(kCrLf, 2);
+  WriteReportBytes(reinterpret_cast<const unsigned char*>(text), length);
+  WriteReportBytes(kCrLf, 2);
 }
 
 int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResortCapacity]) {
@@ -79,6 +85,6 @@ void LastResortLine(int32_t number, uint64_t address) {
   char text[kLastResortCapacity];
   const int32_t length = LastResortText(number, address, text);
   DrainIgnoringFailure();
-  output_port::WriteReport(reinterpret_cast<const unsigned char*>(text), length);
-  output_port::WriteReport(kCrLf, 2);
+  WriteReportBytes(reinterpret_cast<const unsigned char*>(text), length);
+  WriteReportBytes(kCrLf, 2);
 }

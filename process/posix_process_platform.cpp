@@ -1,11 +1,17 @@
 // Processor faults, module lookup and process end on Linux.
 //
 // The fault handler runs on its own stack (so a stack overflow can still be
-// reported) and does only async-signal-safe work: the module table is
-// snapshotted at start-up with dl_iterate_phdr, because dladdr takes the
-// loader's lock and may not be called from a handler.
+// reported) and does only async-signal-safe work: the module table and the
+// stack's bounds are taken at start-up (dl_iterate_phdr,
+// pthread_getattr_np), because dladdr takes the loader's lock and may not be
+// called from a handler.
+//
+// Signals that another process sends with kill() are not processor faults:
+// they become EExternalException with the signal's number and no code
+// address. Interrupt, termination and hang-up keep their default action.
 #include <elf.h>
 #include <link.h>
+#include <pthread.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -38,6 +44,30 @@ char programPath[kPathCapacity] = "sunheat";
 alignas(16) unsigned char alternateStack[64 * 1024];
 
 constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+
+// A vanished reader (SIGPIPE) and a file-size limit (SIGXFSZ) become write
+// errors, EPIPE and EFBIG, reported after the line with status 1.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+// The lowest address the main thread's stack may grow to, and the gap the
+// kernel keeps free below it (stack_guard_gap, 256 pages by default): a
+// fault there is the stack running out.
+uint64_t stackLimit = 0;
+constexpr uint64_t kStackGuardGap = 256 * 4096;
+constexpr uint64_t kPageSize = 4096;
+
+void FindStackLimit() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+  void* low = nullptr;
+  size_t size = 0;
+  if (pthread_attr_getstack(&attributes, &low, &size) == 0) stackLimit = reinterpret_cast<uint64_t>(low);
+  pthread_attr_destroy(&attributes);
+}
+
+bool IsStackOverflow(uint64_t accessed) {
+  return stackLimit != 0 && accessed + kStackGuardGap >= stackLimit && accessed < stackLimit + kPageSize;
+}
 
 void CopyPath(char* to, const char* from) {
   std::strncpy(to, from, kPathCapacity - 1);
@@ -100,6 +130,12 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
   FaultDetails details{};
   details.otherCode = static_cast<uint32_t>(signal);
   uint64_t failureAddress = instruction;
+  // kill(), sigqueue() and tgkill() give a code of 0 or less; their si_addr
+  // is the sender's process id, not an address.
+  if (info->si_code <= 0) {
+    details.fault = PlatformFault::Other;
+    HandleFault(details, 0);
+  }
   switch (signal) {
     case SIGFPE:
       details.fault = FloatingPointFault(info->si_code);
@@ -108,6 +144,10 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
       break;
     case SIGSEGV:
     case SIGBUS: {
+      if (IsStackOverflow(reinterpret_cast<uint64_t>(info->si_addr))) {
+        details.fault = PlatformFault::StackOverflow;
+        break;
+      }
       details.fault = PlatformFault::AccessViolation;
       details.faultAddress = instruction;
       details.accessedAddress = reinterpret_cast<uint64_t>(info->si_addr);
@@ -136,6 +176,7 @@ void InstallFaultHandler() {
   if (length > 0) programPath[length] = '\0';
   moduleCount = 0;
   dl_iterate_phdr(CollectModule, nullptr);
+  FindStackLimit();
 
   stack_t stack{};
   stack.ss_sp = alternateStack;
@@ -154,7 +195,7 @@ void InstallFaultHandler() {
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
+  for (int signal : kIgnoredSignals) sigaction(signal, &ignore, nullptr);
 }
 
 void RemoveFaultHandler() {

@@ -11,8 +11,10 @@ namespace process_platform {
 // program is linked as a console program, and POSIX has no dialog.
 //
 // Routes processor faults (SIGFPE, SIGSEGV, SIGBUS, SIGILL) to HandleFault
-// on an alternate stack, ignores SIGPIPE (a vanished reader becomes a write
-// error, reported with status 1) and records the loaded modules.
+// on an alternate stack, also while a failure is being handled; ignores
+// SIGPIPE and SIGXFSZ (a vanished reader or a file-size limit becomes a
+// write error, reported with status 1); records the loaded modules and the
+// stack's bounds.
 void InstallFaultHandler();
 void RemoveFaultHandler();
 

@@ -28,9 +28,13 @@ Probe ProbeStandardOutput();
 // failure. The channel's only way out.
 int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count);
 
-// Writes count > 0 bytes to standard output as it is now (looked up afresh),
-// ignoring any failure. The failure report's way out: it must not depend on
-// the channel's state.
-void WriteReport(const unsigned char* bytes, int32_t count);
+// Writes count > 0 bytes to standard output as it is now (looked up afresh);
+// false when the platform refused them. The failure report's way out: it
+// must not depend on the channel's state.
+bool WriteReport(const unsigned char* bytes, int32_t count);
+
+// Writes count > 0 bytes to standard error, ignoring any failure: where the
+// failure report goes when standard output refuses it.
+void WriteStandardError(const unsigned char* bytes, int32_t count);
 
 }  // namespace output_port

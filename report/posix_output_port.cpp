@@ -6,6 +6,7 @@ namespace output_port {
 
 namespace {
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 }  // namespace
 
 Probe ProbeStandardOutput() { return ProbeDescriptor(kStandardOutput); }
@@ -14,8 +15,12 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return WriteFully(kRealPosixCalls, kStandardOutput, bytes, count);
 }
 
-void WriteReport(const unsigned char* bytes, int32_t count) {
-  (void)WriteFully(kRealPosixCalls, kStandardOutput, bytes, count);
+bool WriteReport(const unsigned char* bytes, int32_t count) {
+  return WriteFully(kRealPosixCalls, kStandardOutput, bytes, count) == 0;
+}
+
+void WriteStandardError(const unsigned char* bytes, int32_t count) {
+  (void)WriteFully(kRealPosixCalls, kStandardError, bytes, count);
 }
 
 }  // namespace output_port

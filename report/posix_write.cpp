@@ -50,7 +50,10 @@ output_port::Probe ProbeDescriptor(int fd) {
 int32_t WriteFully(const PosixCalls& calls, int fd, const unsigned char* bytes, int32_t count) {
   while (count > 0) {
     const ssize_t written = calls.write(fd, bytes, static_cast<size_t>(count));
-    if (written >= 0) {
+    // No progress and no error: retrying could loop for ever, so it counts
+    // as the device's I/O error.
+    if (written == 0) return TranslateErrno(EIO);
+    if (written > 0) {
       bytes += written;
       count -= static_cast<int32_t>(written);
       continue;

@@ -30,6 +30,7 @@ int32_t TranslateErrno(int error);
 
 // Writes all count bytes: one write() in the normal case. A short write
 // continues with the rest, EINTR retries, EAGAIN (non-blocking descriptor)
-// waits in poll() until the descriptor is writable and retries. Any other
-// error stops with its translated code. Returns 0 on success.
+// waits in poll() until the descriptor is writable and retries. A write
+// that takes nothing stops with EIO's code, any other error with its own
+// translated code. Returns 0 on success.
 int32_t WriteFully(const PosixCalls& calls, int fd, const unsigned char* bytes, int32_t count);

@@ -101,11 +101,12 @@ inline int32_t DecimalStep(uint16_t signExponent) {
 
 [[gnu::always_inline]] inline void MakeDigitSlotsImpl(Extended x, int32_t digitCount, DigitSlots& slots) {
   assert(digitCount >= 2 && digitCount <= 18);
-  // Step 1: the 18-digit integer. x < 16 so the integer is below
-  // 1.6 * 10^18 < 2^63: it fits an int64 exactly and the conversion cannot
-  // round.
+  // Step 1: the 18-digit integer. x < 16, but x * 10^17 is rounded to 64
+  // bits before it is rounded to an integer, so the largest x below 16
+  // gives exactly 1.6 * 10^18. That is still below 2^63: the integer fits an
+  // int64 exactly and the conversion cannot round.
   const Extended y = numeric::RoundToInteger(x * kTenTo17);
-  assert(y >= kZero && y < kSixteen * kTenTo17);
+  assert(y >= kZero && y <= kSixteen * kTenTo17);
   int64_t integer = numeric::ExactIntegerToInt64(y);
 
   // Step 2: the overflow digit.

@@ -51,9 +51,16 @@ bool EnsureOpen() {
 // write succeeded. Returns 0 or the failure's code.
 int32_t DrainBuffer() {
   TextChannel& c = standardOutput;
-  if (c.bufferPos == 0) return 0;
-  const int32_t result = output_port::WriteStandardOutput(c.buffer, c.bufferPos);
+  const int32_t count = c.bufferPos;
+  if (count == 0) return 0;
+  // Emptied before the write: a fault during it ends in the failure report,
+  // whose flush must not find this block still buffered and write it twice.
   c.bufferPos = 0;
+  // Once a write has failed, a later block would leave a hole in the table:
+  // only the code of the write that failed is reported.
+  if (c.writeFailed) return 0;
+  const int32_t result = output_port::WriteStandardOutput(c.buffer, count);
+  if (result != 0) c.writeFailed = true;
   return result;
 }
 

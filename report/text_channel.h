@@ -5,7 +5,9 @@
 // returns an error, and records every failure with SetIoStatus for the check
 // after each line. On a character device each line is written at its end; on
 // a file or pipe only full 128-byte blocks are written during the run, plus
-// the rest at CloseChannel. A failed block is dropped, never retried.
+// the rest at CloseChannel. A failed block is dropped, never retried, and
+// after it nothing more is written: standard output then holds an exact
+// prefix of what the channel was given, never a table with a hole in it.
 //
 // Example, on a file: a whole run is 29,793 writes of 128 bytes and one of 51.
 #pragma once
@@ -26,6 +28,7 @@ struct TextChannel {
   int32_t bufferPos = 0;
   unsigned char buffer[kChannelBufferSize] = {};
   bool drainAtLineEnd = false;  // the line-end flush: DrainBuffer, or nothing
+  bool writeFailed = false;     // a write failed: later blocks are dropped
 };
 
 // The standard-output channel. Only the procedures below change it; tests

@@ -46,8 +46,12 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return WriteBlock(channelHandle, bytes, count);
 }
 
-void WriteReport(const unsigned char* bytes, int32_t count) {
-  (void)WriteBlock(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count);
+bool WriteReport(const unsigned char* bytes, int32_t count) {
+  return WriteBlock(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count) == 0;
+}
+
+void WriteStandardError(const unsigned char* bytes, int32_t count) {
+  (void)WriteBlock(GetStdHandle(STD_ERROR_HANDLE), bytes, count);
 }
 
 }  // namespace output_port

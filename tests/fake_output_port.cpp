@@ -37,6 +37,7 @@ Probe ProbeStandardOutput() {
 
 int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   auto& s = fake_port::state;
+  if (s.duringWrite != nullptr) s.duringWrite();
   const size_t index = s.attempts.size();
   const auto failure = s.failAt.find(index);
   const int32_t result = failure == s.failAt.end() ? 0 : failure->second;
@@ -44,6 +45,10 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return result;
 }
 
-void WriteReport(const unsigned char* bytes, int32_t count) { (void)WriteStandardOutput(bytes, count); }
+bool WriteReport(const unsigned char* bytes, int32_t count) { return WriteStandardOutput(bytes, count) == 0; }
+
+void WriteStandardError(const unsigned char* bytes, int32_t count) {
+  fake_port::state.standardError.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+}
 
 }  // namespace output_port

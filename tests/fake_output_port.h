@@ -22,6 +22,8 @@ struct State {
   int probes = 0;
   std::vector<Attempt> attempts;
   std::map<size_t, int32_t> failAt;  // attempt index -> code
+  void (*duringWrite)() = nullptr;   // runs inside every write attempt
+  std::string standardError;
 };
 
 extern State state;

@@ -62,10 +62,17 @@ TEST(PosixWrite, NormalBlockIsOneWrite) {
 }
 
 TEST(PosixWrite, ShortWritesEintrAndEagainLoseNothing) {
-  EXPECT_EQ(RunScript({50, -EINTR, 0, 30, -EAGAIN, -EAGAIN, 1000}, kBlock), 0);
+  EXPECT_EQ(RunScript({50, -EINTR, 30, -EAGAIN, -EAGAIN, 1000}, kBlock), 0);
   EXPECT_EQ(script.received, kBlock);
   EXPECT_EQ(script.polls, 2);  // EAGAIN waits for writability, EINTR does not
-  EXPECT_EQ(script.writes, 7);
+  EXPECT_EQ(script.writes, 6);
+}
+
+// A write that takes nothing, without an error, would be retried for ever.
+TEST(PosixWrite, AWriteThatMakesNoProgressIsAnIoError) {
+  EXPECT_EQ(RunScript({50, 0, 1000}, kBlock), kUntranslatedPlatformError + EIO);
+  EXPECT_EQ(script.writes, 2);
+  EXPECT_EQ(script.received, std::string(50, 'x'));
 }
 
 TEST(PosixWrite, HardErrorsEndTheBlockWithTheirCode) {

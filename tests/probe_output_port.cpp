@@ -28,13 +28,15 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return WriteFully(kRealPosixCalls, 1, bytes, count);
 }
 
-void WriteReport(const unsigned char* bytes, int32_t count) {
+bool WriteReport(const unsigned char* bytes, int32_t count) {
   if (probe_port::faultInReport) {
     probe_port::faultInReport = false;  // once: the last-resort line must get out
     // Through asm so that no sanitizer check stands in front of the store.
     asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x20)) : "memory");
   }
-  (void)WriteFully(kRealPosixCalls, 1, bytes, count);
+  return WriteFully(kRealPosixCalls, 1, bytes, count) == 0;
 }
+
+void WriteStandardError(const unsigned char* bytes, int32_t count) { (void)WriteFully(kRealPosixCalls, 2, bytes, count); }
 
 }  // namespace output_port

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -119,35 +120,177 @@ TEST(Sunheat, PipeReceivesTheWholeTable) {
   EXPECT_EQ(Fnv1a64(bytes), kTableHash);
 }
 
-TEST(Sunheat, FullDeviceEndsWithStatusOne) {
-  const Outcome outcome = Spawn(kSunheat, {}, [] {
-    const int fd = open("/dev/full", O_WRONLY);
-    dup2(fd, 1);
-    close(fd);
-  });
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.signal, 0);
-  EXPECT_EQ(outcome.stderrBytes, "");
+// The whole table of a clean run, for the prefixes that failed runs leave.
+const std::string& Table() {
+  static const std::string table = RunToFile(kSunheat).second;
+  return table;
 }
 
-TEST(Sunheat, ClosedStandardOutputEndsWithStatusOneAndWritesNothing) {
-  const Outcome outcome = Spawn(kSunheat, {}, [] { close(1); });
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.stderrBytes, "");  // nothing strays to another descriptor
+// What a failed run must leave: an exact prefix of the table of the given
+// length, then nothing but the report.
+void ExpectPrefixThenNothing(const std::string& bytes, size_t prefix) {
+  ASSERT_EQ(bytes.size(), prefix);
+  EXPECT_TRUE(bytes == Table().substr(0, prefix)) << "not a prefix of the table";
 }
 
-TEST(Sunheat, ReadOnlyStandardOutputEndsWithStatusOne) {
-  const std::string path = TempPath("readonly");
-  { FILE* f = std::fopen(path.c_str(), "wb"); std::fclose(f); }
-  const Outcome outcome = Spawn(kSunheat, {}, [&] {
-    const int fd = open(path.c_str(), O_RDONLY);
-    dup2(fd, 1);
-    close(fd);
-  });
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.stderrBytes, "");
-  EXPECT_EQ(ReadFile(path), "");
+std::string InOutReport(const char* message) {
+  return std::string("Exception EInOutError in module sunheat at [0-9A-F]{8}\\.\n") + message + "\\.\r\n";
+}
+
+// Standard output that cannot take the report: the report goes to standard
+// error, the table stays untouched.
+TEST(Sunheat, ReportThatStandardOutputRefusesGoesToStandardError) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> setUp;
+    const char* message;
+  };
+  const std::string path = TempPath("refusing");
+  const Case cases[] = {
+      {"/dev/full", [](const std::string&) {
+         const int fd = open("/dev/full", O_WRONLY);
+         dup2(fd, 1);
+         close(fd);
+       }, "Disk full"},
+      {"closed", [](const std::string&) { close(1); }, "I/O error 105"},
+      {"read-only file", [](const std::string& p) {
+         const int fd = open(p.c_str(), O_RDONLY);
+         dup2(fd, 1);
+         close(fd);
+       }, "I/O error 105"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    { FILE* f = std::fopen(path.c_str(), "wb"); std::fclose(f); }
+    const Outcome outcome = Spawn(kSunheat, {}, [&] { c.setUp(path); });
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(std::regex_match(outcome.stderrBytes, std::regex(InOutReport(c.message)))) << outcome.stderrBytes;
+    EXPECT_EQ(ReadFile(path), "");
+  }
   unlink(path.c_str());
+}
+
+// A file-size limit: the write that crosses it fails with EFBIG (SIGXFSZ is
+// ignored), the table stops at the limit and the report, refused there too,
+// goes to standard error.
+TEST(Sunheat, FileSizeLimitGivesDiskFullAndAnExactPrefix) {
+  const std::string path = TempPath("limited");
+  const Outcome outcome = Spawn(kSunheat, {}, [&] {
+    const rlimit limit = {102400, 102400};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    close(fd);
+  });
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.status, 1);
+  ExpectPrefixThenNothing(ReadFile(path), 102400);
+  EXPECT_TRUE(std::regex_match(outcome.stderrBytes, std::regex(InOutReport("Disk full")))) << outcome.stderrBytes;
+  unlink(path.c_str());
+}
+
+// Writes to standard output made to fail by strace: the Nth write fails (or,
+// from the Nth on, every write takes nothing). Standard output holds the
+// blocks before it, exactly, then the report (on standard error when
+// standard output refuses that too); status 1.
+TEST(Sunheat, FailedWritesLeaveAnExactPrefixThenTheReport) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  struct Case {
+    const char* inject;
+    size_t blocksBefore;
+    const char* message;
+    bool reportOnStandardError;
+  };
+  const Case cases[] = {
+      // The last write, of the final write-out (51 bytes).
+      {"error=ENOSPC:when=29794", 29793, "Disk full", false},
+      {"error=EPIPE:when=29794", 29793, "I/O error 32", false},
+      {"error=EIO:when=29794", 29793, "I/O error 5", false},
+      // One write in the middle of a row: nothing after it.
+      {"error=EIO:when=1000", 999, "I/O error 5", false},
+      // Writes that make no progress, the report's too.
+      {"retval=0:when=1000+", 999, "I/O error 5", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inject);
+    const std::string path = TempPath("injected");
+    const Outcome outcome = Spawn("/usr/bin/strace",
+                                  {"-o", "/dev/null", "-P", path, "-e", "trace=write", "-e",
+                                   std::string("inject=write:") + c.inject, kSunheat},
+                                  [&] {
+                                    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                    dup2(fd, 1);
+                                    close(fd);
+                                  });
+    const std::string bytes = ReadFile(path);
+    unlink(path.c_str());
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.status, 1);
+    const size_t prefix = c.blocksBefore * 128;
+    ASSERT_GE(bytes.size(), prefix);
+    EXPECT_TRUE(bytes.compare(0, prefix, Table(), 0, prefix) == 0) << "not a prefix of the table";
+    const std::string afterPrefix = bytes.substr(prefix);
+    const std::string& report = c.reportOnStandardError ? outcome.stderrBytes : afterPrefix;
+    EXPECT_TRUE(std::regex_match(report, std::regex(InOutReport(c.message)))) << report;
+    if (c.reportOnStandardError) {
+      EXPECT_EQ(afterPrefix, "");
+    } else {
+      EXPECT_EQ(outcome.stderrBytes, "");
+    }
+  }
+}
+
+// Runs sunheat into a pipe, reads its first 4 KiB, sends it a signal from
+// this process, and reads the rest.
+std::pair<Outcome, std::string> SignalWhileWriting(int signalNumber) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  std::string bytes;
+  const Outcome outcome = Spawn(
+      kSunheat, {}, [&] { dup2(fds[1], 1); close(fds[0]); close(fds[1]); },
+      [&](pid_t child) {
+        close(fds[1]);
+        char buffer[65536];
+        while (bytes.size() < 4096) {
+          const ssize_t n = read(fds[0], buffer, 4096 - bytes.size());
+          if (n <= 0) break;
+          bytes.append(buffer, static_cast<size_t>(n));
+        }
+        kill(child, signalNumber);
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+        close(fds[0]);
+      });
+  return {outcome, bytes};
+}
+
+// A fault signal sent by another process is no processor fault: no address,
+// no module, the signal's number; the table written so far stays exact.
+TEST(Sunheat, FaultSignalFromAnotherProcessIsAnExternalException) {
+  const std::pair<int, const char*> cases[] = {{SIGFPE, "8"}, {SIGSEGV, "B"}, {SIGBUS, "7"}};
+  for (const auto& [signalNumber, hex] : cases) {
+    SCOPED_TRACE(signalNumber);
+    const auto [outcome, bytes] = SignalWhileWriting(signalNumber);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.status, 1);
+    const size_t at = bytes.find("Exception ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(bytes.compare(0, at, Table(), 0, at) == 0) << "not a prefix of the table";
+    EXPECT_EQ(bytes.substr(at),
+              std::string("Exception EExternalException in module sunheat at 00000000.\nExternal exception ") + hex +
+                  ".\r\n");
+  }
+}
+
+// Interrupt, termination and hang-up keep their default action.
+TEST(Sunheat, InterruptTerminationAndHangUpEndTheProcessBySignal) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    const auto [outcome, bytes] = SignalWhileWriting(signalNumber);
+    EXPECT_EQ(outcome.signal, signalNumber);
+    EXPECT_TRUE(bytes.compare(0, bytes.size(), Table(), 0, bytes.size()) == 0) << "not a prefix of the table";
+    EXPECT_EQ(outcome.stderrBytes, "");
+  }
 }
 
 TEST(Sunheat, ReaderThatGoesAwayGivesStatusOneNotASignal) {
@@ -241,23 +384,20 @@ TEST(FaultProbe, StackOverflowIsReportedFromTheAlternateStack) {
   const auto [outcome, bytes] = RunToFile(kProbe, {"stack"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
-  EXPECT_NE(bytes.find("Exception EAccessViolation in module fault_probe at "), std::string::npos) << bytes.substr(TablePrefix().size());
+  EXPECT_TRUE(std::regex_match(bytes.substr(TablePrefix().size()),
+                               std::regex("Exception EStackOverflow in module fault_probe at [0-9A-F]{8}\\.\nStack overflow\\.\r\n")))
+      << bytes.substr(TablePrefix().size());
 }
 
 TEST(FaultProbe, RefusedWriteGivesInOutErrorAfterTheLine) {
   const auto [outcome, bytes] = RunToFile(kProbe, {"ioerror"});
   EXPECT_EQ(outcome.status, 1);
-  // Writes 0..2 are the first 384 bytes; write 3 (bytes 384..511) is lost
-  // along with the rest of that PutBytes call; what follows in the same row
-  // is flushed before the report.
+  // Writes 0..2 are the first 384 bytes; write 3 is refused, and nothing
+  // of the table follows it, only the report.
   EXPECT_EQ(bytes.substr(0, 384), TablePrefix().substr(0, 384));
-  const size_t at = bytes.find("Exception ");
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_TRUE(std::regex_match(bytes.substr(at),
+  EXPECT_TRUE(std::regex_match(bytes.substr(384),
                                std::regex("Exception EInOutError in module fault_probe at [0-9A-F]{8}\\.\nDisk full\\.\r\n")))
-      << bytes.substr(at);
-  // The report comes after the end of the row in which the write failed.
-  EXPECT_EQ(bytes.substr(at - 2, 2), "\r\n");
+      << bytes.substr(384);
 }
 
 // Failures that no failure object can report: during start-up, before the

@@ -126,6 +126,8 @@ TEST_F(RealTextTest, LengthIsWidthFrom11To255) {
 }
 
 TEST_F(RealTextTest, ExtendedValuesBeyondDoubleRange) {
+  // The largest value below 16: x * 10^17 rounds to exactly 1.6 * 10^18.
+  EXPECT_EQ(Text(ExtendedFromBits(0x4002, 0xFFFFFFFFFFFFFFFF)), " 1.60000000000000E+0001");
   EXPECT_EQ(Text(ExtendedFromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF)), " 1.18973149535723E+4932");
   EXPECT_EQ(Text(ExtendedFromBits(0x0000, 0x0000000000000001)), " 3.64519953188247E-4951");
 }

@@ -74,19 +74,22 @@ TEST(TextChannel, PutBytesThatFillsTheBufferWritesAtOnceButPutCharDoesNot) {
   EXPECT_EQ(standardOutput.bufferPos, 44);
 }
 
-TEST(TextChannel, FailureInTheMiddleOfARowDropsThatBlockAndTheRestOfThatCallOnly) {
+TEST(TextChannel, AfterAFailedWriteNothingMoreIsWritten) {
   fake_port::Reset(Kind::Stream);
-  fake_port::state.failAt[0] = 101;
-  Put(std::string(120, 'a'));
-  Put(std::string(200, 'b'));  // fills at 8 'b's; that write fails; 192 'b's dropped
+  Put(std::string(128, 'a'));  // written
+  fake_port::state.failAt[1] = 101;
+  Put(std::string(120, 'b'));
+  Put(std::string(200, 'c'));  // fills at 8 'c's; that write fails
   EXPECT_EQ(PendingIoStatus(), 101);
   EXPECT_EQ(standardOutput.bufferPos, 0);
-  Put("cd");  // later calls are buffered as usual
+  Put(std::string(300, 'd'));  // later blocks are dropped, not written
   PutChar(';');
   EndLine();
+  FlushChannel();
   CloseChannel();
-  EXPECT_EQ(fake_port::Delivered(), "cd;\r\n");
-  EXPECT_EQ(PendingIoStatus(), 101);  // pending until a check clears it
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128, 128}));
+  EXPECT_EQ(fake_port::Delivered(), std::string(128, 'a'));  // an exact prefix
+  EXPECT_EQ(PendingIoStatus(), 101);  // pending until a check takes it
   EXPECT_EQ(standardOutput.mode, ChannelMode::Writing);
 }
 
@@ -100,10 +103,13 @@ TEST(TextChannel, PutCharFailureDropsTheByte) {
   EXPECT_EQ(standardOutput.bufferPos, 0);
   PutChar('d');
   CloseChannel();
-  EXPECT_EQ(fake_port::Delivered(), "d");
+  EXPECT_EQ(fake_port::Delivered(), "");
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
 }
 
-TEST(TextChannel, TheLaterOfTwoFailuresIsPending) {
+// Only the write that failed is reported: no later write is attempted that
+// could replace its code.
+TEST(TextChannel, TheCodeOfTheWriteThatFailedStaysPending) {
   fake_port::Reset(Kind::CharacterDevice);
   fake_port::state.failAt[0] = 101;
   fake_port::state.failAt[1] = 4;
@@ -111,14 +117,28 @@ TEST(TextChannel, TheLaterOfTwoFailuresIsPending) {
   EndLine();
   Put("second");
   EndLine();
-  EXPECT_EQ(PendingIoStatus(), 4);
+  EXPECT_EQ(PendingIoStatus(), 101);
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({7}));
+}
+
+// The failure report flushes the channel; when a fault interrupts the
+// channel's own write, that flush must not write the same block again.
+TEST(TextChannel, AFlushDuringAWriteDoesNotWriteTheBlockTwice) {
+  fake_port::Reset(Kind::Stream);
+  fake_port::state.duringWrite = [] {
+    fake_port::state.duringWrite = nullptr;
+    FlushChannel();
+  };
+  Put(std::string(130, 'x'));
+  EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
+  CloseChannel();
+  EXPECT_EQ(fake_port::Delivered(), std::string(130, 'x'));
 }
 
 TEST(TextChannel, UnrecognisedOutputWritesNothingAndLeaves105AfterEveryLine) {
   fake_port::Reset(Kind::Unrecognised);
   WriteHeader();
-  EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
-  (void)TakeIoStatus();
+  EXPECT_EQ(TakeIoStatus(), kIoNotOpenForOutput);
   WriteSampleRow();
   EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
   EXPECT_GT(fake_port::state.probes, 10);  // every write tries the open again

@@ -36,6 +36,14 @@ status=$?
 check "sunheat.exe ends with status 0" test $status -eq 0
 check "the Windows table is byte-identical to the Linux one" cmp -s "$work/linux.csv" "$work/windows.csv"
 
+# Standard output that refuses every write (ERROR_DISK_FULL, 112, which the
+# I/O table does not name): status 1, and the report on standard error.
+wine "$win64/sunheat.exe" > /dev/full 2> "$work/full.err"
+status=$?
+check "a full device ends with status 1" test $status -eq 1
+check "the refused report goes to standard error" \
+  env LC_ALL=C grep -Pzq '^Exception EInOutError in module sunheat\.exe at [0-9A-F]{8}\.\nI/O error 112\.\r\n$' "$work/full.err"
+
 prefix_bytes=$((55 + 3 * 145))
 head -c $prefix_bytes "$work/linux.csv" > "$work/prefix"
 probe() {  # probe MODE CLASS MESSAGE_REGEX [PREFIX_BYTES]
