@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# cmake --install puts the program and its manual page in place, and man
-# renders the page without warnings.
+# cmake --install puts the program, the plot tool and their manual pages in
+# place; man renders both pages without warnings; the installed sunheat-plot
+# draws a table whose line ends were converted to LF.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" > /dev/null
 test -x "$prefix/bin/sunheat"
-test -f "$prefix/share/man/man1/sunheat.1"
+test -x "$prefix/bin/sunheat-plot"
+test -f "$prefix/share/man/man1/sunheat.1.gz"
+test -f "$prefix/share/man/man1/sunheat-plot.1.gz"
+test -f "$prefix/share/doc/sunheat/copyright"
+if command -v gnuplot > /dev/null; then
+  "$prefix/bin/sunheat" | tr -d '\r' | "$prefix/bin/sunheat-plot" -o "$prefix/lf.png"
+  test "$(head -c 4 "$prefix/lf.png" | tail -c 3)" = PNG
+  echo "installed sunheat-plot drew an LF table"
+fi
 if ! command -v man > /dev/null; then
-  echo "man is not installed: page not rendered"
+  echo "man is not installed: pages not rendered"
   exit 77
 fi
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/sunheat.1" 2>&1 > "$prefix/page.txt")
-if [ -n "$warnings" ]; then
-  echo "man warnings: $warnings"
-  exit 1
-fi
-grep -q "EXIT STATUS" "$prefix/page.txt"
+for page in sunheat sunheat-plot; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 > "$prefix/$page.txt")
+  if [ -n "$warnings" ]; then
+    echo "man warnings for $page: $warnings"
+    exit 1
+  fi
+  grep -q "EXIT STATUS" "$prefix/$page.txt"
+  grep -q "SEE ALSO" "$prefix/$page.txt"
+done
 echo "installed and rendered"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# tools/plot-table: renders a small table and a whole run's table as PNG
-# pictures of the expected dimensions, and refuses what is not a table with
-# one line on standard error and status 2.
-#   plot_table_test.sh SOURCE_DIR SUNHEAT_BINARY
+# tools/sunheat-plot: renders a small table and a whole run's table, with
+# CR LF or LF line ends, and a prefix of a table, as PNG pictures of the
+# expected dimensions, and refuses what is neither a table nor a prefix of
+# one with one line on standard error and status 2.
+#   sunheat_plot_test.sh SOURCE_DIR SUNHEAT_BINARY
 set -uo pipefail
 source_dir=$1
 sunheat=$2
-plot=$source_dir/tools/plot-table
+plot=$source_dir/tools/sunheat-plot
 if ! command -v gnuplot >/dev/null; then
   echo "gnuplot is not installed: skipped"
   exit 77
@@ -33,6 +34,13 @@ check "no diagnostics for a table" test ! -s "$work/err"
 "$plot" -o "$work/run.png" < "$work/run.csv"
 check "a whole run's table renders from standard input" is_picture "$work/run.png" 50000
 
+tr -d '\r' < "$work/run.csv" | "$plot" -o "$work/lf.png" 2> "$work/err"
+check "a table with LF line ends renders" is_picture "$work/lf.png" 50000
+head -c 100000 "$work/run.csv" > "$work/cut.csv"  # ends in the middle of a row
+"$plot" -o "$work/cut.png" "$work/cut.csv" 2> "$work/err"
+check "a prefix cut in the middle of a row renders" is_picture "$work/cut.png" 20000
+check "no diagnostics for a prefix" test ! -s "$work/err"
+
 refuse() {  # refuse NAME CONTENT EXPECTED_FRAGMENT
   printf '%b' "$2" > "$work/$1"
   "$plot" -o "$work/$1.png" "$work/$1" > "$work/out" 2> "$work/err"
@@ -44,7 +52,8 @@ header='Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV\r\n'
 row=' 0.00000000000000E+0000; 3.00000000000000E+0002;-2.67238374649296E-0001; 2.35000000000000E+0001; 6.98296672221876E-0015;-0.00000000000000E+0000\r\n'
 check "refuses an empty file" refuse empty '' "empty"
 check "refuses another CSV" refuse other 'a;b;c\r\n1;2;3\r\n' "line 1: not a sunheat header"
-check "refuses LF line ends" refuse lf 'Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV\n' "line 1: line does not end with CR LF"
+check "refuses rows out of order" refuse order "$header${row/ 0.00000000000000E+0000;/ 4.16666666666667E-0002;}" "line 2: day  4.16666666666667E-0002 is not hour 0"
+check "refuses a table followed by a failure report" refuse report "$header$row"'Exception EInOutError in module sunheat at 00001B5D.\nDisk full.\r\n' "line 3: expected 6 fields, found 1"
 check "refuses a header alone" refuse header "$header" "a header but no rows"
 check "refuses a short row" refuse short "$header$row"' 1.0;2.0\r\n' "line 3: expected 6 fields, found 2"
 check "refuses a malformed number" refuse number "$header${row/3.00000000000000E+0002/3.0E+0002             }" "line 2: field 2 is not a sunheat number"

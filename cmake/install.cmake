@@ -1,0 +1,53 @@
+# What `cmake --install` puts in place, and the Debian package made from it
+# (`cpack -G DEB` in the release build): the program, the plot tool as
+# sunheat-plot, their manual pages, and the package's copyright and
+# changelog.
+include(GNUInstallDirs)
+
+install(TARGETS sunheat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS tools/sunheat-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages and the changelog compressed as Debian wants them: gzip -9n,
+# so that the bytes do not depend on the build's time or file name.
+find_program(GZIP gzip REQUIRED)
+set(compressed ${PROJECT_BINARY_DIR}/compressed)
+foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${compressed}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${compressed}/${name}.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND compressedFiles ${compressed}/${name}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressedFiles})
+install(FILES ${compressed}/sunheat.1.gz ${compressed}/sunheat-plot.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME sunheat)
+set(CPACK_PACKAGE_VENDOR "the sunheat developers")
+set(CPACK_PACKAGE_CONTACT "sunheat developers <sunheat@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hourly surface temperature under sunshine and thermal radiation")
+# The extended description; CPack puts the summary above it, indents every
+# line and turns the empty one into Debian's " .".
+set(CPACK_PACKAGE_DESCRIPTION "sunheat simulates, hour by hour over 26,300 hours, the temperature of a
+surface at latitude 51 degrees warmed by the sun and cooled by its own
+thermal radiation, and writes the result as a semicolon-separated table
+to standard output, identical on every run.
+
+sunheat-plot renders such a table as a PNG picture with gnuplot.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The program needs nothing beyond the C and C++ runtimes; gnuplot is only
+# for the plot tool.
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+include(CPack)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes sunheat_<version>_<arch>.deb; unpacked with dpkg-deb -x
+# into a scratch directory it holds the program, the plot tool and their
+# manual pages, and the program runs from there and writes the table the
+# build's own program writes. lintian, where installed, reports no errors.
+#   package_test.sh BUILD_DIR SUNHEAT_BINARY
+set -euo pipefail
+build=$1
+sunheat=$2
+for tool in cpack dpkg-deb; do
+  command -v $tool > /dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb="$work/package/sunheat_${version}_$(dpkg --print-architecture).deb"
+test -f "$deb" || { echo "no $deb"; ls "$work/package"; exit 1; }
+echo "made $(basename "$deb")"
+
+dpkg-deb -f "$deb" Recommends | grep -q gnuplot
+if dpkg-deb -f "$deb" Depends | grep -q gnuplot; then echo "gnuplot must not be a Depends"; exit 1; fi
+
+dpkg-deb -x "$deb" "$work/root"
+for file in usr/bin/sunheat usr/bin/sunheat-plot usr/share/man/man1/sunheat.1.gz \
+            usr/share/man/man1/sunheat-plot.1.gz usr/share/doc/sunheat/copyright; do
+  test -e "$work/root/$file" || { echo "missing $file"; exit 1; }
+done
+"$work/root/usr/bin/sunheat" > "$work/unpacked.csv"
+"$sunheat" > "$work/built.csv"
+cmp "$work/unpacked.csv" "$work/built.csv"
+echo "the unpacked program writes the table"
+
+if command -v lintian > /dev/null; then
+  lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+  cat "$work/lintian.log"
+  if grep -q '^E:' "$work/lintian.log"; then echo "lintian reports errors"; exit 1; fi
+  echo "lintian: no errors"
+fi
