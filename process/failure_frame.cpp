@@ -1,5 +1,6 @@
 #include "process/failure_frame.h"
 
+#include "numeric/arithmetic_trap.h"
 #include "numeric/extended.h"
 #include "process/check_io.h"
 #include "process/failure_report.h"
@@ -18,9 +19,23 @@ FailureObject raisedObject;
 // reported must not overwrite the text being written.
 FailureObject faultObject;
 
+// A trap of the software arithmetic: the same failure as the x87's.
+[[noreturn]] void OnArithmeticTrap(numeric::ArithmeticTrap trap, uint64_t address) {
+  FaultDetails details{};
+  switch (trap) {
+    case numeric::ArithmeticTrap::InvalidOperation: details.fault = PlatformFault::FloatInvalidOperation; break;
+    case numeric::ArithmeticTrap::DivisionByZero: details.fault = PlatformFault::FloatDivideByZero; break;
+    case numeric::ArithmeticTrap::Overflow: details.fault = PlatformFault::FloatOverflow; break;
+  }
+  HandleFault(details, address);
+}
+
 }  // namespace
 
-void InstallFailureHandler() { process_platform::InstallFaultHandler(); }
+void InstallFailureHandler() {
+  process_platform::InstallFaultHandler();
+  numeric::SetTrapHandler(OnArithmeticTrap);
+}
 
 void MakeFailureObjectsAvailable() { objectsAvailable = true; }
 

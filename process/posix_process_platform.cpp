@@ -109,6 +109,9 @@ PlatformFault FloatingPointFault(int code) {
   }
 }
 
+// Where the fault happened, and whether it was a write: from the saved
+// registers, which differ by processor.
+#if defined(__x86_64__) || defined(__i386__)
 uint64_t InstructionPointer(const ucontext_t* context) {
 #if defined(__x86_64__)
   return static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RIP]);
@@ -118,9 +121,32 @@ uint64_t InstructionPointer(const ucontext_t* context) {
 }
 
 // Bit 1 of the page-fault error code: the access was a write.
+bool WasWrite(const ucontext_t* context) { return (context->uc_mcontext.gregs[REG_ERR] & 2) != 0; }
+#elif defined(__aarch64__)
+uint64_t InstructionPointer(const ucontext_t* context) { return context->uc_mcontext.pc; }
+
+// The kernel saves the exception syndrome in a record of the signal frame's
+// reserved area (ESR_MAGIC, arch/arm64/include/uapi/asm/sigcontext.h); bit 6
+// of a data abort's syndrome (WnR) says the access was a write.
 bool WasWrite(const ucontext_t* context) {
-  return (context->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(context->uc_mcontext.__reserved);
+  size_t offset = 0;
+  while (offset + sizeof(_aarch64_ctx) <= sizeof context->uc_mcontext.__reserved) {
+    _aarch64_ctx header;
+    std::memcpy(&header, bytes + offset, sizeof header);
+    if (header.magic == 0 || header.size == 0) break;
+    if (header.magic == ESR_MAGIC) {
+      esr_context record;
+      std::memcpy(&record, bytes + offset, sizeof record);
+      return (record.esr & (uint64_t{1} << 6)) != 0;
+    }
+    offset += header.size;
+  }
+  return false;
 }
+#else
+#error "no fault-address support for this processor in posix_process_platform.cpp"
+#endif
 
 char faultModuleName[kModuleNameMax + 1];
 

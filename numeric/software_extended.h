@@ -1,0 +1,125 @@
+// The software backend of the extended-arithmetic seam: the x87 80-bit
+// format and its operations in portable C++, for targets without an x87 unit
+// or whose long double is another format. Included through
+// numeric/extended.h only.
+//
+// Every operation gives the bits the x87 unit gives under the run's control
+// word (64-bit significand, round to nearest with ties to even): + - * / are
+// correctly rounded, and every rounding goes through one routine
+// (extended_round_pack.cpp). Sine and cosine reduce the argument by the
+// multiple of pi/2 nearest to it, with the x87's 66-bit pi, exactly, and
+// round the sine or cosine of the rest correctly to 64 bits
+// (extended_sine_cosine.cpp); FSIN and FCOS differ from that in the last bit
+// for about one argument in a hundred, which no printed digit of the table
+// shows.
+//
+// Invalid operation, division by zero and overflow call the trap handler
+// (numeric/arithmetic_trap.h) in the run environment, as the x87 traps; in
+// the default environment they give the x87's masked results (the
+// "indefinite" NaN, infinities) and only set their flags.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace numeric {
+
+struct Extended {
+  uint64_t significand;   // bit 63 is the explicit integer bit
+  uint16_t signExponent;  // bit 15 sign, bits 0..14 biased exponent (bias 16383)
+};
+
+constexpr Extended ExtendedFromParts(uint16_t signExponent, uint64_t significand) {
+  return Extended{significand, signExponent};
+}
+constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
+  return Extended{significand, signExponent};
+}
+constexpr uint16_t SignExponentOf(Extended value) { return value.signExponent; }
+constexpr uint64_t SignificandOf(Extended value) { return value.significand; }
+
+// Exact: every double, subnormals included, is a normal extended value.
+constexpr Extended Widen(double value) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const auto sign = static_cast<uint16_t>((bits >> 48) & 0x8000);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
+  if (exponent == 0x7FF) {
+    // Infinity, or a NaN made quiet, as the x87 loads it.
+    const uint64_t quiet = fraction != 0 ? (uint64_t{1} << 62) : 0;
+    return Extended{(uint64_t{1} << 63) | quiet | (fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
+  }
+  if (exponent == 0) {
+    if (fraction == 0) return Extended{0, sign};
+    int shift = 0;
+    while ((fraction & (uint64_t{1} << 52)) == 0) {
+      fraction <<= 1;
+      ++shift;
+    }
+    return Extended{fraction << 11, static_cast<uint16_t>(sign | (16383 - 1022 - shift))};
+  }
+  return Extended{(uint64_t{1} << 63) | (fraction << 11), static_cast<uint16_t>(sign | (exponent - 1023 + 16383))};
+}
+
+// Exact.
+constexpr Extended FromInteger(int64_t value) {
+  if (value == 0) return Extended{0, 0};
+  const uint16_t sign = value < 0 ? 0x8000 : 0;
+  uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  int exponent = 16383 + 63;
+  while ((magnitude & (uint64_t{1} << 63)) == 0) {
+    magnitude <<= 1;
+    --exponent;
+  }
+  return Extended{magnitude, static_cast<uint16_t>(sign | exponent)};
+}
+
+constexpr Extended operator-(Extended value) {
+  return Extended{value.significand, static_cast<uint16_t>(value.signExponent ^ 0x8000)};
+}
+
+// The operations. Each is one call that reports a trap with the address of
+// its own caller, so none of them is inlined.
+Extended Add(Extended a, Extended b);
+Extended Subtract(Extended a, Extended b);
+Extended Multiply(Extended a, Extended b);
+Extended Divide(Extended a, Extended b);
+double Narrow(Extended value);
+Extended Sine(Extended x);
+Extended Cosine(Extended x);
+Extended RoundToInteger(Extended x);
+int64_t ExactIntegerToInt64(Extended integral);
+
+inline Extended operator+(Extended a, Extended b) { return Add(a, b); }
+inline Extended operator-(Extended a, Extended b) { return Subtract(a, b); }
+inline Extended operator*(Extended a, Extended b) { return Multiply(a, b); }
+inline Extended operator/(Extended a, Extended b) { return Divide(a, b); }
+
+// Comparisons as the x87's: +0 equals -0, and a NaN is unordered, so every
+// comparison with one is false but !=.
+bool Equal(Extended a, Extended b);
+bool Less(Extended a, Extended b);
+bool LessOrEqual(Extended a, Extended b);
+
+inline bool operator==(Extended a, Extended b) { return Equal(a, b); }
+inline bool operator!=(Extended a, Extended b) { return !Equal(a, b); }
+inline bool operator<(Extended a, Extended b) { return Less(a, b); }
+inline bool operator<=(Extended a, Extended b) { return LessOrEqual(a, b); }
+inline bool operator>(Extended a, Extended b) { return Less(b, a); }
+inline bool operator>=(Extended a, Extended b) { return LessOrEqual(b, a); }
+
+// The environment: whether invalid operation, division by zero and overflow
+// trap (the run) or give masked results (the default).
+void LoadRunEnvironment();
+void LoadDefaultEnvironment();
+void ResetArithmetic();
+
+// Sticky flags of the masked exceptions, as in the x87 status word: bit 0
+// invalid operation, bit 2 division by zero, bit 3 overflow. For tests.
+inline constexpr uint16_t kFlagInvalid = 0x01;
+inline constexpr uint16_t kFlagZeroDivide = 0x04;
+inline constexpr uint16_t kFlagOverflow = 0x08;
+uint16_t ExceptionFlags();
+void ClearExceptionFlags();
+
+}  // namespace numeric
