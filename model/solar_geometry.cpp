@@ -1,5 +1,7 @@
 #include "model/solar_geometry.h"
 
+#include <bit>
+
 #include "model/model_constants.h"
 #include "numeric/extended.h"
 
@@ -12,6 +14,27 @@ using numeric::Extended;
 constexpr Extended kDeclinationAmplitude = numeric::Widen(23.5);
 constexpr Extended kHoursPerDay = numeric::Widen(24.0);
 constexpr Extended kDegreesPerTurn = numeric::Widen(360.0);
+
+// The latitude is the same in every pass, and so are its sine and cosine:
+// they are taken once for each latitude value met (one in a run) instead of
+// twice a pass. The same argument gives the same result, so the digits do
+// not change.
+struct LatitudeTerms {
+  bool known = false;
+  uint64_t latitudeBits = 0;
+  Extended sine{};
+  Extended cosine{};
+};
+LatitudeTerms latitudeTerms;
+
+const LatitudeTerms& TermsOf(double latitude) {
+  const auto bits = std::bit_cast<uint64_t>(latitude);
+  if (!latitudeTerms.known || latitudeTerms.latitudeBits != bits) {
+    const Extended widened = numeric::Widen(latitude);
+    latitudeTerms = LatitudeTerms{true, bits, numeric::Sine(widened), numeric::Cosine(widened)};
+  }
+  return latitudeTerms;
+}
 
 }  // namespace
 
@@ -38,9 +61,9 @@ void SolarGeometry(SimulationState& state, int32_t hour) {
   const Extended delta = (Widen(state.declination) * kCircle) / kDegreesPerTurn;
 
   // sin e = sin(phi) sin(delta) + (cos(phi) cos(delta)) cos(omega).
-  const Extended latitude = Widen(state.latitude);
-  const Extended a = Sine(latitude) * Sine(delta);
-  const Extended cosProduct = Cosine(latitude) * Cosine(delta);
+  const LatitudeTerms& latitude = TermsOf(state.latitude);
+  const Extended a = latitude.sine * Sine(delta);
+  const Extended cosProduct = latitude.cosine * Cosine(delta);
   const Extended b = cosProduct * Cosine(Widen(state.hourAngle));
   state.sinElevation = Narrow(b + a);
 

@@ -80,7 +80,7 @@ Extended RoundToIntegerUnrounded(Extended value, Flags& flags) {
 SUNHEAT_NOINLINE double Narrow(Extended value) {
   Flags flags;
   const double result = NarrowUnrounded(value, flags);
-  FinishFlags(flags, SUNHEAT_CALLER_ADDRESS());
+  if (flags.bits != 0) FinishFlags(flags, SUNHEAT_CALLER_ADDRESS());
   return result;
 }
 

@@ -13,19 +13,20 @@
 // are their own rest, n = 0.
 //
 // Evaluation. With t = r^2 (t <= 0.617), sin r = r * S(t) and cos r = C(t),
-//   S(t) = 1 - t/(2*3) (1 - t/(4*5) (1 - ... (1 - t/(32*33)))),
-//   C(t) = 1 - t/(1*2) (1 - t/(3*4) (1 - ... (1 - t/(31*32)))),
-// the Taylor series to the t^16 term, in Horner form with one small divisor
-// per step, so no coefficient table is needed. Error bound, relative to the
-// result: the first omitted terms are t^16/33! <= 2^-134 and t^16/32! <=
-// 2^-129 at t = 0.617; each of the 16 steps truncates twice by at most
-// 2^-127 and multiplies what came before by at most t/6 < 0.11, so the
-// steps add at most 2 * 2^-127 / (1 - 0.11) < 2^-125.8; t itself is
-// truncated by at most 2^-126, moving S or C by less than 2^-126 * 0.5; and
-// S >= 0.9, C >= 0.7 turn these absolute errors into relative ones below
-// 2^-124.5. Half a unit in the last place of a 64-bit result is at least
-// 2^-65 of it, so the bound lies 2^59 times below it; a result rounds wrongly
-// only if its exact bits 65 to 124 are all equal, which sine_cosine_test
+//   S(t) = sum (-1)^k t^k / (2k+1)!,   C(t) = sum (-1)^k t^k / (2k)!,
+// the Taylor series to the t^16 term (fewer for a small t: as many as keep
+// the first omitted term below 2^-130), in Horner form in Q127 fixed point
+// (value = integer * 2^-127). Error bound, absolute: the first omitted terms
+// are below 2^-130 (t^17/35! < 2^-140 and t^17/34! < 2^-135 at t = 0.617); each coefficient is rounded
+// down (< 2^-127) and each step's product truncated (< 2^-127), and an
+// error made at step k is multiplied by t^k afterwards, so together they
+// stay below 2 * 2^-127 / (1 - 0.617) < 2^-124.6; t itself is truncated by
+// less than 2^-126, which moves S or C by less than 2^-126 / 2. Relative to
+// the result (S >= 0.9, C >= 0.7), with the final product's truncation, the
+// error stays below 2^-123. Half a unit in the last place of a 64-bit result
+// is at least 2^-65 of it, so the bound lies 2^58 times below it; a result
+// rounds wrongly only if its exact bits 65 to 123 are all equal, which
+// sine_cosine_test
 // finds for none of the run's arguments and none of a million random ones
 // (checked against MPFR).
 #include <cmath>
@@ -60,12 +61,28 @@ U128 MultiplyFixed(U128 a, U128 b) {
   return U128{(product.high.hi << 1) | (product.high.lo >> 63), (product.high.lo << 1) | (product.low.hi >> 63)};
 }
 
-// a / d for a small divisor d, truncated.
-U128 DivideSmall(U128 a, uint64_t d) {
-  const uint64_t high = a.hi / d;
-  const wide::Division64 low = wide::Divide(U128{a.hi % d, a.lo}, d);
-  return U128{high, low.quotient};
+// The series' coefficients in Q127, rounded down: 1/(2k+1)! for the sine
+// and 1/(2k)! for the cosine, k = 0..16, worked out by the compiler from
+// the exact factorials (33! < 2^123).
+struct Coefficients {
+  U128 of[kTerms + 1];
+};
+constexpr Coefficients MakeCoefficients(int firstFactor) {
+  Coefficients table{};
+  U128 factorial{0, 1};
+  for (int k = 0; k <= kTerms; ++k) {
+    if (k > 0) {
+      for (int factor = 2 * k + firstFactor - 2; factor <= 2 * k + firstFactor - 1; ++factor) {
+        factorial = wide::Multiply128(factorial, U128{0, static_cast<uint64_t>(factor)}).low;
+      }
+    }
+    table.of[k] = wide::DivideWide(kOne, factorial);
+  }
+  return table;
 }
+constexpr Coefficients kSineCoefficients = MakeCoefficients(2);    // 1/1!, 1/3!, 1/5!, ...
+constexpr Coefficients kCosineCoefficients = MakeCoefficients(1);  // 1/0!, 1/2!, 1/4!, ...
+static_assert(kSineCoefficients.of[1].hi == (uint64_t{1} << 63) / 6);  // 1/3! = 1/6, to 64 bits
 
 // The rest of the reduction: |r| = magnitude * 2^exponent with magnitude
 // normalised (bit 127 set) unless r is 0.
@@ -128,13 +145,42 @@ U128 Square(const Reduced& r) {
   return wide::ShiftRight(square.high, shift);
 }
 
-// 1 - t/(d1*d2) (1 - ...), the divisors running from the innermost pair.
-U128 Series(U128 t, int firstDivisor) {
-  U128 sum = kOne;
-  for (int k = kTerms; k >= 1; --k) {
-    const auto low = static_cast<uint64_t>(2 * k + firstDivisor - 2);
-    sum = wide::Subtract(kOne, DivideSmall(MultiplyFixed(t, sum), low * (low + 1)));
+// How many terms a small t needs: for t < 2^-m, the first omitted term of
+// either series, t^(K+1) / (2K+2)! or smaller, is below 2^-130 once
+// m (K+1) + log2((2K+2)!) >= 130. The table holds the least such K for each
+// m, worked out by the compiler from the factorials' bit lengths.
+struct TermCounts {
+  int of[129];
+};
+constexpr TermCounts MakeTermCounts() {
+  TermCounts table{};
+  for (int m = 0; m <= 128; ++m) {
+    int terms = kTerms;
+    for (int k = 0; k <= kTerms; ++k) {
+      U128 factorial{0, 1};
+      for (int factor = 2; factor <= 2 * k + 2; ++factor) {
+        factorial = wide::Multiply128(factorial, U128{0, static_cast<uint64_t>(factor)}).low;
+      }
+      const int log2Factorial = 127 - wide::LeadingZeros(factorial);  // floor(log2)
+      if (m * (k + 1) + log2Factorial >= 130) {
+        terms = k;
+        break;
+      }
+    }
+    table.of[m] = terms;
   }
+  return table;
+}
+constexpr TermCounts kTermCounts = MakeTermCounts();
+static_assert(kTermCounts.of[1] <= kTerms && kTermCounts.of[0] == kTerms);
+
+// c0 - t (c1 - t (c2 - ... (cK-1 - t cK))), every partial sum positive, with
+// K as the size of t requires.
+U128 Series(U128 t, const Coefficients& c) {
+  const int exponentBelow = wide::LeadingZeros(t) - 1;  // t < 2^-exponentBelow
+  const int terms = kTermCounts.of[exponentBelow < 0 ? 0 : exponentBelow > 128 ? 128 : exponentBelow];
+  U128 sum = c.of[terms];
+  for (int k = terms - 1; k >= 0; --k) sum = wide::Subtract(c.of[k], MultiplyFixed(t, sum));
   return sum;
 }
 
@@ -151,7 +197,7 @@ Extended Round(bool negative, U128 fixed, U128 below, int scale) {
 
 Extended SineOfRest(const Reduced& r, bool negative) {
   if (r.zero) return Zero(negative);
-  const U128 s = Series(Square(r), 2);
+  const U128 s = Series(Square(r), kSineCoefficients);
   // r * S = magnitude * s * 2^(exponent - 127): keep the high half of the
   // 256-bit product and the rest as sticky bits.
   const wide::U256 product = wide::Multiply128(r.magnitude, s);
@@ -159,7 +205,7 @@ Extended SineOfRest(const Reduced& r, bool negative) {
 }
 
 Extended CosineOfRest(const Reduced& r, bool negative) {
-  const U128 c = r.zero ? kOne : Series(Square(r), 1);
+  const U128 c = r.zero ? kOne : Series(Square(r), kCosineCoefficients);
   return Round(negative, c, U128{0, 0}, -127);
 }
 

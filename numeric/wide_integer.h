@@ -3,6 +3,7 @@
 // 64-bit arithmetic elsewhere.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace numeric::wide {
@@ -48,11 +49,7 @@ constexpr U128 ShiftRightJam(U128 a, int count) {
   return U128{kept.hi, kept.lo | (lost == a ? 0u : 1u)};
 }
 
-constexpr int LeadingZeros64(uint64_t a) {
-  int count = 0;
-  for (uint64_t bit = uint64_t{1} << 63; bit != 0 && (a & bit) == 0; bit >>= 1) ++count;
-  return count;
-}
+constexpr int LeadingZeros64(uint64_t a) { return std::countl_zero(a); }
 
 constexpr int LeadingZeros(U128 a) { return a.hi != 0 ? LeadingZeros64(a.hi) : 64 + LeadingZeros64(a.lo); }
 
@@ -76,6 +73,18 @@ struct U256 {
 };
 
 constexpr U256 Multiply128(U128 a, U128 b) {
+#if defined(__SIZEOF_INT128__)
+  using Wide = unsigned __int128;
+  const Wide ll = static_cast<Wide>(a.lo) * b.lo;
+  const Wide lh = static_cast<Wide>(a.lo) * b.hi;
+  const Wide hl = static_cast<Wide>(a.hi) * b.lo;
+  const Wide hh = static_cast<Wide>(a.hi) * b.hi;
+  // The middle column: at most three 64-bit words, so no overflow.
+  const Wide middle = (ll >> 64) + static_cast<uint64_t>(lh) + static_cast<uint64_t>(hl);
+  const Wide high = hh + (lh >> 64) + (hl >> 64) + (middle >> 64);
+  return U256{U128{static_cast<uint64_t>(high >> 64), static_cast<uint64_t>(high)},
+              U128{static_cast<uint64_t>(middle), static_cast<uint64_t>(ll)}};
+#else
   const U128 ll = Multiply64(a.lo, b.lo);
   const U128 lh = Multiply64(a.lo, b.hi);
   const U128 hl = Multiply64(a.hi, b.lo);
@@ -90,6 +99,23 @@ constexpr U256 Multiply128(U128 a, U128 b) {
   const uint64_t word2 = upper.lo;
   const uint64_t word3 = hh.hi + upper.hi;
   return U256{U128{word3, word2}, U128{word1, ll.lo}};
+#endif
+}
+
+// floor(n / d), one quotient bit a step; for constants worked out by the
+// compiler.
+constexpr U128 DivideWide(U128 n, U128 d) {
+  U128 quotient{0, 0};
+  U128 remainder{0, 0};
+  for (int bit = 127; bit >= 0; --bit) {
+    remainder = ShiftLeft(remainder, 1);
+    remainder.lo |= (ShiftRight(n, bit).lo & 1u);
+    if (!(remainder < d)) {
+      remainder = Subtract(remainder, d);
+      quotient = Add(quotient, ShiftLeft(U128{0, 1}, bit));
+    }
+  }
+  return quotient;
 }
 
 // Quotient and remainder of a 128-bit dividend by a 64-bit divisor whose

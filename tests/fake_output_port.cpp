@@ -1,6 +1,7 @@
 #include "tests/fake_output_port.h"
 
-#include "tests/test_support.h"
+#include "report/io_status.h"
+#include "report/text_channel.h"
 
 namespace fake_port {
 
@@ -9,7 +10,8 @@ State state;
 void Reset(output_port::Kind kind) {
   state = State{};
   state.kind = kind;
-  ResetOutputForTest();
+  standardOutput = TextChannel{};
+  (void)TakeIoStatus();
 }
 
 std::string Delivered() {

@@ -86,13 +86,20 @@ long double TenPower(int n) {
   return std::strtold(decimal, nullptr);
 }
 
-std::string ReferenceSlots(double v) {
+struct ReferenceDigits {
+  std::string slots;  // 19 characters
+  int exponent;       // the decimal exponent of the scaling
+};
+
+ReferenceDigits ReferenceScaled(double v) {
   long double x = std::fabs(static_cast<long double>(v));
+  int exponent = 0;
   for (;;) {
     if (x == 0) break;
     const int e = std::ilogb(x);  // 2^e <= x < 2^(e + 1)
     const int k = static_cast<int>(std::floor(e * 19728.0 / 65536.0));
     if (k == 0) break;
+    exponent += k;
     // Small, medium, large factors of 10^|k|, each one rounded operation.
     const int q = std::abs(k);
     const long double factors[3] = {TenPower(q % 32), q >= 32 && (q / 32) % 16 != 0 ? TenPower(32 * ((q / 32) % 16)) : 1.0L,
@@ -102,14 +109,38 @@ std::string ReferenceSlots(double v) {
   const long long y = std::llrint(std::rint(x * 1e17L));
   char slots[24];
   std::snprintf(slots, sizeof slots, "%019lld", y);
-  return slots;
+  return ReferenceDigits{slots, exponent};
+}
+
+std::string ReferenceSlots(double v) { return ReferenceScaled(v).slots; }
+
+// The text the procedure gives from those digits: round half up at the
+// slot after the 15th shown digit (slots 0..14 are shown when slot 0 holds
+// "1", slots 1..15 otherwise), carrying leftwards.
+std::string ProcedureText(double v) {
+  ReferenceDigits d = ReferenceScaled(v);
+  std::string& slots = d.slots;
+  const size_t last = slots[0] == '1' ? 14 : 15;
+  if (slots[last + 1] >= '5') {
+    size_t i = last;
+    while (slots[i] == '9') slots[i--] = '0';
+    ++slots[i];
+  }
+  const size_t first = slots[0] != '0' ? 0 : 1;
+  const int exponent = d.exponent + (first == 0 ? 1 : 0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%c.%sE%c%04d", std::signbit(v) ? '-' : ' ', slots[first],
+                slots.substr(first + 1, 14).c_str(), exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text;
 }
 
 enum class Verdict { Agrees, DocumentedDeviation, Wrong };
 
-// Judges a 23-character text for v. A deviation counts as documented only
-// when all three of its conditions hold.
+// Judges a 23-character text for v. It must be the procedure's text from the
+// reference digits; that text must be the correctly rounded one, or differ
+// from it in the documented way only, with all three of its conditions.
 Verdict Judge(double v, const std::string& text) {
+  if (text != ProcedureText(v)) return Verdict::Wrong;
   if (text == ReferenceText(v, false)) return Verdict::Agrees;
   if (v == 0 || text != ReferenceText(v, true)) return Verdict::Wrong;
   const Decimal d = ExactDecimal(v);
@@ -191,11 +222,12 @@ TEST_F(RealTextProperty, JudgeRejectsWrongRoundings) {
   EXPECT_EQ(Judge(1.0 / 24, " 4.16666666666666E-0002"), Verdict::Wrong);
   // Off by one unit upward where no deviation is allowed.
   EXPECT_EQ(Judge(300.0, " 3.00000000000001E+0002"), Verdict::Wrong);
-  // The documented deviation is accepted, and the correctly rounded text too.
+  // The documented deviation is accepted; there the correctly rounded text
+  // is not what the procedure gives.
   const double deviating = 967.6345725151225;
   EXPECT_EQ(ReferenceSlots(deviating).substr(16), "500");
   EXPECT_EQ(Judge(deviating, " 9.67634572515123E+0002"), Verdict::DocumentedDeviation);
-  EXPECT_EQ(Judge(deviating, " 9.67634572515122E+0002"), Verdict::Agrees);
+  EXPECT_EQ(Judge(deviating, " 9.67634572515122E+0002"), Verdict::Wrong);
   // Digits after the 15th begin with 499 but the 18-digit integer ends in
   // 499: rounding up is wrong there.
   const double notDeviating = kFourNinetyNineNotCarried;

@@ -1,0 +1,226 @@
+// The software sine and cosine against MPFR, a correctly rounded reference
+// that shares no code with them: the 66-bit pi is MPFR's pi rounded down to
+// 66 bits, the argument is reduced by the nearest multiple of its half in
+// MPFR's exact arithmetic, and MPFR rounds the sine or cosine of the rest to
+// 64 bits. Every argument of the run and over a million random ones must
+// agree bit for bit. The run's arguments are also compared with this
+// machine's FSIN and FCOS, which may differ by one unit in the last place.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "numeric/software_extended.h"
+
+namespace {
+
+using numeric::Extended;
+
+long double ToX87(Extended e) {
+  long double value = 0;
+  std::memcpy(&value, &e.significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&value) + 8, &e.signExponent, 2);
+  return value;
+}
+
+Extended FromX87(long double value) {
+  Extended e;
+  std::memcpy(&e.significand, &value, 8);
+  std::memcpy(&e.signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  return e;
+}
+
+bool SameBits(Extended a, Extended b) { return a.significand == b.significand && a.signExponent == b.signExponent; }
+
+std::string Show(Extended e) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04X:%016llX", e.signExponent, static_cast<unsigned long long>(e.significand));
+  return text;
+}
+
+// MPFR values of the reference, set up once.
+class Reference {
+ public:
+  Reference() {
+    mpfr_inits2(66, pi66_, nullptr);
+    mpfr_const_pi(pi66_, MPFR_RNDD);  // pi rounded down to 66 bits
+    mpfr_inits2(512, halfPi_, x_, quotient_, n_, rest_, nullptr);
+    mpfr_div_2ui(halfPi_, pi66_, 1, MPFR_RNDN);  // exact
+    mpfr_init2(result_, 64);
+  }
+  ~Reference() { mpfr_clears(pi66_, halfPi_, x_, quotient_, n_, rest_, result_, nullptr); }
+
+  // The 66-bit pi as 0x<integer part>.<64 fraction bits>.
+  std::string Pi66Hex() {
+    mpfr_t scaled;
+    mpfr_init2(scaled, 66);
+    mpfr_mul_2ui(scaled, pi66_, 64, MPFR_RNDN);
+    mpz_t integer;
+    mpz_init(integer);
+    mpfr_get_z(integer, scaled, MPFR_RNDN);
+    char* hex = mpz_get_str(nullptr, 16, integer);
+    std::string text(hex);
+    void (*release)(void*, size_t);
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(hex, std::strlen(hex) + 1);
+    mpz_clear(integer);
+    mpfr_clear(scaled);
+    return text;
+  }
+
+  // sin or cos of x, correctly rounded to 64 bits after the reduction.
+  Extended Evaluate(Extended argument, bool sine) {
+    const long double x = ToX87(argument);
+    mpfr_set_ld(x_, x, MPFR_RNDN);  // exact: 64 bits into 512
+    mpfr_div(quotient_, x_, halfPi_, MPFR_RNDN);
+    mpfr_rint(n_, quotient_, MPFR_RNDN);
+    mpfr_mul(rest_, n_, halfPi_, MPFR_RNDN);  // exact: 63 + 66 bits
+    mpfr_sub(rest_, x_, rest_, MPFR_RNDN);    // exact: the bits lie within 512
+    mpfr_t four;
+    mpfr_init2(four, 512);
+    mpfr_fmod_ui(four, n_, 4, MPFR_RNDN);
+    long quadrant = mpfr_get_si(four, MPFR_RNDN);
+    mpfr_clear(four);
+    if (quadrant < 0) quadrant += 4;
+    // sin(r + q pi/2) and cos(r + q pi/2) from sin r and cos r.
+    const bool useSine = sine ? quadrant % 2 == 0 : quadrant % 2 == 1;
+    const bool negate = sine ? quadrant >= 2 : (quadrant == 1 || quadrant == 2);
+    if (useSine) {
+      mpfr_sin(result_, rest_, MPFR_RNDN);
+    } else {
+      mpfr_cos(result_, rest_, MPFR_RNDN);
+    }
+    if (negate) mpfr_neg(result_, result_, MPFR_RNDN);
+    return FromX87(mpfr_get_ld(result_, MPFR_RNDN));  // exact: 64 bits
+  }
+
+ private:
+  mpfr_t pi66_, halfPi_, x_, quotient_, n_, rest_, result_;
+};
+
+long double X87Sine(long double x) {
+  asm("fsin" : "+t"(x));
+  return x;
+}
+long double X87Cosine(long double x) {
+  asm("fcos" : "+t"(x));
+  return x;
+}
+
+TEST(SineCosine, ThePiOfTheReductionIsPiRoundedDownTo66Bits) {
+  Reference reference;
+  EXPECT_EQ(reference.Pi66Hex(), "3243f6a8885a308d3");
+}
+
+// The arguments of every FSIN and FCOS of the run, computed as the model
+// computes them, on this machine's x87 unit.
+std::vector<Extended> RunArguments() {
+  const long double circle = 6.2831853071796L, year = 8766.24L;
+  const double latitude = 0.89011792;
+  std::vector<Extended> arguments;
+  for (int hour = 0; hour < 26300; ++hour) {
+    const long double x = (static_cast<long double>(hour) * circle) / year;
+    const auto declination = static_cast<double>(X87Cosine(x) * 23.5L);
+    const long double delta = (static_cast<long double>(declination) * circle) / 360.0L;
+    const auto hourAngle = static_cast<double>((static_cast<long double>(hour - 12) * circle) / 24.0L);
+    for (long double argument : {x, static_cast<long double>(latitude), delta, static_cast<long double>(hourAngle)}) {
+      arguments.push_back(FromX87(argument));
+    }
+  }
+  return arguments;
+}
+
+TEST(SineCosine, EveryArgumentOfTheRunIsCorrectlyRounded) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  int wrong = 0;
+  long evaluations = 0, differFromX87 = 0;
+  for (const Extended& argument : RunArguments()) {
+    for (bool sine : {true, false}) {
+      const Extended software = sine ? numeric::Sine(argument) : numeric::Cosine(argument);
+      const Extended expected = reference.Evaluate(argument, sine);
+      ++evaluations;
+      if (!SameBits(software, expected) && ++wrong <= 5) {
+        ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software)
+                      << ", MPFR " << Show(expected);
+      }
+      // FSIN/FCOS: equal, or one unit in the last place away.
+      const long double x87 = sine ? X87Sine(ToX87(argument)) : X87Cosine(ToX87(argument));
+      const Extended hardware = FromX87(x87);
+      if (!SameBits(hardware, expected)) {
+        ++differFromX87;
+        EXPECT_EQ(hardware.signExponent, expected.signExponent);
+        const uint64_t apart = hardware.significand > expected.significand ? hardware.significand - expected.significand
+                                                                            : expected.significand - hardware.significand;
+        EXPECT_EQ(apart, 1u) << Show(argument);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  std::printf("%ld evaluations on the run's arguments; FSIN/FCOS differ from the correctly rounded value in %ld "
+              "(%.2f%%), each by one unit in the last place\n",
+              evaluations, differFromX87, 100.0 * static_cast<double>(differFromX87) / static_cast<double>(evaluations));
+}
+
+// A million random arguments: every magnitude from 2^-70 to 2^62, and
+// arguments next to multiples of pi/2, where the reduction cancels deeply.
+TEST(SineCosine, AMillionRandomArgumentsAreCorrectlyRounded) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  std::mt19937_64 random(20261216);
+  int wrong = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    Extended argument{random() | (uint64_t{1} << 63), 0};
+    if (i % 4 == 3) {
+      // Next to k * pi66/2: k * pi/2 rounded to 64 bits, nudged by a few
+      // units.
+      const long double k = static_cast<long double>(random() % 100000000);
+      const long double nearMultiple = k * 1.57079632679489661923132169163975144L;
+      argument = FromX87(nearMultiple);
+      argument.significand += random() % 64 - 32;
+      argument.significand |= uint64_t{1} << 63;
+      if ((argument.signExponent & 0x7FFF) == 0) continue;
+    } else {
+      argument.signExponent = static_cast<uint16_t>(16383 - 70 + static_cast<int>(random() % 133));
+    }
+    if (random() & 1) argument = -argument;
+    const bool sine = (random() & 1) != 0;
+    const Extended software = sine ? numeric::Sine(argument) : numeric::Cosine(argument);
+    const Extended expected = reference.Evaluate(argument, sine);
+    if (!SameBits(software, expected) && ++wrong <= 5) {
+      ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software) << ", MPFR "
+                    << Show(expected);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(SineCosine, EdgesOfTheDomain) {
+  numeric::LoadDefaultEnvironment();
+  const Extended zero = numeric::Widen(0.0), negativeZero = numeric::Widen(-0.0);
+  EXPECT_TRUE(SameBits(numeric::Sine(zero), zero));
+  EXPECT_TRUE(SameBits(numeric::Sine(negativeZero), negativeZero));
+  EXPECT_TRUE(SameBits(numeric::Cosine(negativeZero), numeric::Widen(1.0)));
+  // |x| >= 2^63: out of the x87's range, answered with 0.
+  const Extended big = numeric::ExtendedFromBits(0x403E, 0x8000000000000000u);
+  EXPECT_TRUE(SameBits(numeric::Sine(big), zero));
+  EXPECT_TRUE(SameBits(numeric::Cosine(-big), zero));
+  // Just below 2^63 it is reduced.
+  const Extended below = numeric::ExtendedFromBits(0x403D, 0xFFFFFFFFFFFFFFFFu);
+  Reference reference;
+  EXPECT_TRUE(SameBits(numeric::Sine(below), reference.Evaluate(below, true)));
+  // A denormal argument is its own sine.
+  const Extended tiny = numeric::ExtendedFromBits(0x0000, 0x0000000000012345u);
+  EXPECT_TRUE(SameBits(numeric::Sine(tiny), tiny));
+  // An infinity is an invalid operation: the indefinite NaN.
+  numeric::ClearExceptionFlags();
+  EXPECT_TRUE(SameBits(numeric::Sine(numeric::Widen(INFINITY)), numeric::ExtendedFromBits(0xFFFF, 0xC000000000000000u)));
+  EXPECT_EQ(numeric::ExceptionFlags() & numeric::kFlagInvalid, numeric::kFlagInvalid);
+}
+
+}  // namespace
