@@ -15,6 +15,7 @@
 //   Sine, Cosine                   reduced with the x87's 66-bit pi
 //   RoundToInteger                 nearest, ties to even (FRNDINT)
 //   ExactIntegerToInt64            of a value already integral, |x| < 2^63
+//   RoundToInt64                   the two in one, |x| < 2^63
 //   SignExponentOf, SignificandOf  the bits
 //   LoadRunEnvironment             64-bit precision, nearest, and traps on
 //                                  invalid operation, division by zero and

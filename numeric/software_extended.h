@@ -89,6 +89,8 @@ Extended Sine(Extended x);
 Extended Cosine(Extended x);
 Extended RoundToInteger(Extended x);
 int64_t ExactIntegerToInt64(Extended integral);
+// RoundToInteger and ExactIntegerToInt64 in one, for |x| < 2^63.
+inline int64_t RoundToInt64(Extended x) { return ExactIntegerToInt64(RoundToInteger(x)); }
 
 inline Extended operator+(Extended a, Extended b) { return Add(a, b); }
 inline Extended operator-(Extended a, Extended b) { return Subtract(a, b); }

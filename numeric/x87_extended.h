@@ -117,4 +117,13 @@ inline int64_t ExactIntegerToInt64(Extended integral) {
   return result;
 }
 
+// Rounds to an integer (nearest, ties to even) and converts it, for
+// |x| < 2^63: FRNDINT followed by the exact FISTP above, in one FISTP,
+// which rounds by the same rule.
+inline int64_t RoundToInt64(Extended x) {
+  int64_t result;
+  asm("fistpll %0" : "=m"(result) : "t"(x) : "st");
+  return result;
+}
+
 }  // namespace numeric

@@ -99,24 +99,29 @@ inline int32_t DecimalStep(uint16_t signExponent) {
   return scaled;
 }
 
+constexpr int64_t kTenTo18Int = 1000000000000000000;
+static_assert(kTenTo18Int == 1e18);
+
+// Step 1 of the digits: round(x * 10^17), x * 10^17 rounded to 64 bits
+// first. x < 16, but the largest x below 16 gives exactly 1.6 * 10^18.
+// That is still below 2^63: the integer fits an int64 exactly.
+[[gnu::always_inline]] inline int64_t EighteenDigitInteger(Extended x) {
+  const int64_t integer = numeric::RoundToInt64(x * kTenTo17);
+  assert(integer >= 0 && integer <= 16 * (kTenTo18Int / 10));
+  return integer;
+}
+
 [[gnu::always_inline]] inline void MakeDigitSlotsImpl(Extended x, int32_t digitCount, DigitSlots& slots) {
   assert(digitCount >= 2 && digitCount <= 18);
-  // Step 1: the 18-digit integer. x < 16, but x * 10^17 is rounded to 64
-  // bits before it is rounded to an integer, so the largest x below 16
-  // gives exactly 1.6 * 10^18. That is still below 2^63: the integer fits an
-  // int64 exactly and the conversion cannot round.
-  const Extended y = numeric::RoundToInteger(x * kTenTo17);
-  assert(y >= kZero && y <= kSixteen * kTenTo17);
-  int64_t integer = numeric::ExactIntegerToInt64(y);
+  // Step 1: the 18-digit integer.
+  int64_t integer = EighteenDigitInteger(x);
 
   // Step 2: the overflow digit.
-  constexpr int64_t kTenTo18Int = 1000000000000000000;
   slots.slot[0] = '0';
   if (integer >= kTenTo18Int) {
     integer -= kTenTo18Int;
     slots.slot[0] = '1';
   }
-  static_assert(kTenTo18Int == 1e18);
 
   // Step 3: the 18 digits, most significant first.
   EighteenDigits(static_cast<uint64_t>(integer), slots.slot + 1);
@@ -173,6 +178,48 @@ int32_t RealText(Extended value, int32_t width, char* text) {
   const char sign = negative ? '-' : ' ';
   ScaledValue scaled = DecimalScaleImpl(negative ? -value : value,  // exact, -0 too
                                         signExponent & kExponentMask);
+
+  // The report's width: steps 7 and 8 for fifteen digits with integers
+  // instead of digit characters. The shown digits are slots 1..15 of the
+  // 18-digit integer y, or slot 0 ("1") and slots 1..14 when y >= 10^18;
+  // the next slot alone decides the rounding, half up; a carry out of
+  // fifteen digits is the carry into slot 0.
+  if (digitCount == 15 && width == 23) {
+    const auto y = static_cast<uint64_t>(EighteenDigitInteger(scaled.x));
+    uint64_t shown;
+    uint64_t decider;
+    if (y >= static_cast<uint64_t>(kTenTo18Int)) {
+      const uint64_t rest = y - static_cast<uint64_t>(kTenTo18Int);
+      shown = 100000000000000u + rest / 10000;  // "1" and slots 1..14
+      decider = rest / 1000 % 10;               // slot 15
+      ++scaled.decimalExponent;
+    } else {
+      shown = y / 1000;          // slots 1..15
+      decider = y / 100 % 10;    // slot 16
+    }
+    if (decider >= 5) ++shown;
+    if (shown == 1000000000000000u) {  // the carry reached slot 0
+      shown = 100000000000000u;
+      ++scaled.decimalExponent;
+    }
+    const auto head = static_cast<uint32_t>(shown / 100000000);  // 7 digits
+    const auto tail = static_cast<uint32_t>(shown % 100000000);  // 8 digits
+    text[0] = sign;
+    text[1] = static_cast<char>('0' + head / 1000000);
+    text[2] = '.';
+    const uint32_t six = head % 1000000;
+    std::memcpy(text + 3, kDigitPairs + 2 * (six / 10000), 2);
+    std::memcpy(text + 5, kDigitPairs + 2 * (six / 100 % 100), 2);
+    std::memcpy(text + 7, kDigitPairs + 2 * (six % 100), 2);
+    EightDigits(tail, text + 9);
+    text[17] = 'E';
+    int32_t exponent = scaled.decimalExponent;
+    text[18] = exponent < 0 ? '-' : '+';
+    if (exponent < 0) exponent = -exponent;
+    assert(exponent < 10000);
+    FourDigits(static_cast<uint32_t>(exponent), text + 19);
+    return 23;
+  }
 
   // Steps 7 and 8: the digit slots, and which of them are shown.
   DigitSlots slots;

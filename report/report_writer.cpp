@@ -1,5 +1,6 @@
 #include "report/report_writer.h"
 
+#include <cassert>
 #include <string_view>
 
 #include "report/real_text.h"
@@ -22,11 +23,18 @@ void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperatur
               numeric::Extended sinHourAngle, numeric::Extended netRadiation) {
   const numeric::Extended values[kRowFields] = {dayNumber,   estimatedTemperature, sinElevation,
                                                 declination, sinHourAngle,         netRadiation};
-  char text[kRealTextMax];
+  // At a width of 23 every text, an infinity's or a NaN's too, is exactly
+  // 23 characters, so no field needs padding: the row is laid out whole and
+  // handed to the channel in one piece, which gives the same bytes and the
+  // same writes as field by field.
+  char row[kRowLength];
   for (int i = 0; i < kRowFields; ++i) {
-    if (i > 0) PutChar(';');
-    const int32_t length = RealText(values[i], kNumberWidth, text);
-    PutPadded(text, length, kNumberWidth);
+    char* field = row + i * (kNumberWidth + 1);
+    const int32_t length = RealText(values[i], kNumberWidth, field);
+    assert(length == kNumberWidth);
+    (void)length;
+    if (i + 1 < kRowFields) field[kNumberWidth] = ';';
   }
+  PutBytes(row, kRowLength);
   EndLine();
 }

@@ -12,6 +12,8 @@
 
 inline constexpr int kRowFields = 6;
 inline constexpr int kNumberWidth = 23;
+// A row without its line end: six fields and five separators.
+inline constexpr int kRowLength = kRowFields * kNumberWidth + kRowFields - 1;
 
 // "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV" and CR LF.
 void WriteHeader();
