@@ -396,7 +396,7 @@ TEST_F(SoftwareArithmetic, RunEnvironmentTrapsAtTheCaller) {
   if (setjmp(trapped) == 0) (void)DivideHere(one, zero);
   const auto caller = reinterpret_cast<uint64_t>(&DivideHere);
   EXPECT_GT(lastAddress, caller);
-  EXPECT_LT(lastAddress, caller + 256);
+  EXPECT_LT(lastAddress, caller + 4096);  // a few hundred bytes, more under the sanitizers
   // Without a trap the same operations return.
   numeric::LoadDefaultEnvironment();
   EXPECT_EQ(numeric::Divide(one, zero).signExponent, 0x7FFF);
