@@ -16,10 +16,15 @@
 //   fault-in-report                Linux: a division by zero at pass 3, and an
 //                                  access violation while its report is
 //                                  being written
+//   seam-zerodivide, seam-overflow, seam-invalid
+//                                  the same faults through the arithmetic
+//                                  seam at pass 3, whichever backend the
+//                                  probe is built over
 #include <cfloat>
 #include <cstring>
 
 #include "app/simulation_run.h"
+#include "numeric/extended.h"
 #include "process/check_io.h"
 #include "process/failure_frame.h"
 #include "report/io_status.h"
@@ -36,6 +41,9 @@ const char* mode = "";
 bool Is(const char* name) { return std::strcmp(mode, name) == 0; }
 
 volatile long double zero = 0.0L;
+volatile double zeroDouble = 0.0;
+volatile double largeDouble = 1e308;
+volatile double sinkDouble = 0.0;
 volatile long double largest = LDBL_MAX;
 
 // Recurses until the stack runs out; the depth limit only keeps the
@@ -82,6 +90,14 @@ void BeforePass(int32_t hour) {
   if (Is("segv")) {
     // Through asm so that no sanitizer check stands in front of the store.
     asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x10)) : "memory");
+  }
+  if (Is("seam-zerodivide")) sinkDouble = numeric::Narrow(numeric::Widen(1.0) / numeric::Widen(zeroDouble));
+  if (Is("seam-invalid")) sinkDouble = numeric::Narrow(numeric::Widen(zeroDouble) / numeric::Widen(zeroDouble));
+  if (Is("seam-overflow")) {
+    // 1e308 squared six times passes the extended range (about 1e4932).
+    numeric::Extended x = numeric::Widen(largeDouble);
+    for (int i = 0; i < 6; ++i) x = x * x;
+    sinkDouble = numeric::Narrow(x);
   }
   if (Is("stack")) {
     volatile int depth = 0;

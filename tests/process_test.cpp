@@ -380,6 +380,38 @@ TEST(FaultProbe, RowsBeforeTheFaultThenTheTwoLineReport) {
   }
 }
 
+// The faults of the arithmetic seam end the same way over either backend:
+// the x87 traps in hardware, the software backend calls the frame's trap
+// handler with the address in its caller; the class, the message and the
+// offset's module are the same.
+TEST(FaultProbe, ArithmeticFaultsThroughTheSeamOverEachBackend) {
+  std::vector<std::string> probes = {kProbe};
+#if defined(FAULT_PROBE_SOFTWARE_BINARY)
+  probes.push_back(FAULT_PROBE_SOFTWARE_BINARY);
+#endif
+  const FaultCase cases[] = {
+      {"seam-zerodivide", "EZeroDivide", "Floating point division by zero."},
+      {"seam-overflow", "EOverflow", "Floating point overflow."},
+      {"seam-invalid", "EInvalidOp", "Invalid floating point operation."},
+  };
+  for (const std::string& probe : probes) {
+    const std::string module = probe.substr(probe.rfind('/') + 1);
+    for (const FaultCase& c : cases) {
+      SCOPED_TRACE(module + " " + c.mode);
+      const auto [outcome, bytes] = RunToFile(probe, {c.mode});
+      EXPECT_EQ(outcome.status, 1);
+      ASSERT_GE(bytes.size(), TablePrefix().size());
+      EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
+      const std::regex shape(std::string("Exception ") + c.className + " in module " + module +
+                             " at ([0-9A-F]{8})\\.\n" + c.message + "\r\n");
+      std::smatch match;
+      const std::string report = bytes.substr(TablePrefix().size());
+      ASSERT_TRUE(std::regex_match(report, match, shape)) << report;
+      EXPECT_LT(std::stoull(match[1].str(), nullptr, 16), static_cast<unsigned long long>(FileSize(probe)));
+    }
+  }
+}
+
 TEST(FaultProbe, StackOverflowIsReportedFromTheAlternateStack) {
   const auto [outcome, bytes] = RunToFile(kProbe, {"stack"});
   EXPECT_EQ(outcome.status, 1);
