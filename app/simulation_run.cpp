@@ -6,6 +6,7 @@
 #include "process/check_io.h"
 #include "process/failure_frame.h"
 #include "report/report_writer.h"
+#include "report/text_channel.h"
 
 void RunPass(SimulationState& s, int32_t hour) {
   using numeric::Widen;
@@ -35,5 +36,9 @@ void RunSimulation(const RunHooks& hooks) {
   MakeFailureObjectsAvailable();
   InitialiseState(state);
   RunTable(state, hooks.beforePass);
+  // The last block of the table is written and checked like every line:
+  // a failure there is reported, not ended with status 0.
+  CloseChannel();
+  CheckIo();
   EndProcess(0);
 }

@@ -25,5 +25,6 @@ void RunPass(SimulationState& state, int32_t hour);
 // state initialised and the run environment loaded.
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr);
 
-// The process: start-up, initial values, the table, EndProcess(0).
+// The process: start-up, initial values, the table, its last block written
+// and checked, EndProcess(0).
 [[noreturn]] void RunSimulation(const RunHooks& hooks);

@@ -2,7 +2,6 @@
 
 #include "numeric/arithmetic_trap.h"
 #include "numeric/extended.h"
-#include "process/check_io.h"
 #include "process/failure_report.h"
 #include "process/process_platform.h"
 #include "report/text_channel.h"
@@ -71,16 +70,11 @@ void HandleFault(const FaultDetails& details, uint64_t failureAddress) {
 }
 
 void EndProcess(int32_t status) {
-  if (status == 0) {
-    // The final write-out holds the end of the table: a failure there is
-    // reported like a failure after any line, not ended with status 0.
-    CloseChannel();
-    CheckIo();
-  }
   // From here on only the last-resort line is possible.
   objectsAvailable = false;
-  // After a failure the report has flushed the channel already; this
-  // write-out finds nothing, and a failure of it changes nothing.
+  // The run's own end has written and checked the last block already, and
+  // a report has flushed the channel before it: this write-out finds
+  // nothing, and a failure of it changes nothing.
   CloseChannel();
   process_platform::RemoveFaultHandler();
   process_platform::ExitProcess(status);

@@ -38,7 +38,6 @@ FailureObject& FailureStorage();
 // Entry from the platform's fault handler. Async-signal-safe.
 [[noreturn]] void HandleFault(const FaultDetails& details, uint64_t failureAddress);
 
-// The end sequence of every ending: for status 0 the final write-out of the
-// channel, checked like every line; then teardown of the failure objects,
-// removal of the handler, exit.
+// The end sequence of every ending: teardown of the failure objects, the
+// channel's final write-out, removal of the handler, exit.
 [[noreturn]] void EndProcess(int32_t status);
