@@ -8,7 +8,9 @@ TrapHandler trapHandler = nullptr;
 
 void SetTrapHandler(TrapHandler handler) { trapHandler = handler; }
 
-// For the software backend's operations.
+// For the software backend's operations (declared in software_internal.h).
+namespace software {
 TrapHandler CurrentTrapHandler() { return trapHandler; }
+}  // namespace software
 
 }  // namespace numeric

@@ -5,8 +5,6 @@
 
 namespace numeric {
 
-TrapHandler CurrentTrapHandler();
-
 namespace {
 
 bool trapsEnabled = false;

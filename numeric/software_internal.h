@@ -99,6 +99,9 @@ inline Extended RoundPack(bool negative, int exponent, uint64_t significand, uin
 }
 
 
+// The handler that numeric::SetTrapHandler installed, or null.
+TrapHandler CurrentTrapHandler();
+
 // Ends an operation: records its flags, and in the run environment hands a
 // trapping one to the trap handler with the caller's address.
 void FinishFlags(Flags flags, uint64_t callerAddress);

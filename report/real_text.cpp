@@ -30,6 +30,14 @@ inline void FourDigits(uint32_t value, char* out) {
   std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
 }
 
+// The exponent part after the "E": its sign and four digits, into out[0..4].
+inline void ExponentText(int32_t exponent, char* out) {
+  out[0] = exponent < 0 ? '-' : '+';
+  if (exponent < 0) exponent = -exponent;
+  assert(exponent < 10000);
+  FourDigits(static_cast<uint32_t>(exponent), out + 1);
+}
+
 // Eight digits of value (< 10^8) into out[0..7].
 inline void EightDigits(uint32_t value, char* out) {
   FourDigits(value / 10000, out);
@@ -213,11 +221,7 @@ int32_t RealText(Extended value, int32_t width, char* text) {
     std::memcpy(text + 7, kDigitPairs + 2 * (six % 100), 2);
     EightDigits(tail, text + 9);
     text[17] = 'E';
-    int32_t exponent = scaled.decimalExponent;
-    text[18] = exponent < 0 ? '-' : '+';
-    if (exponent < 0) exponent = -exponent;
-    assert(exponent < 10000);
-    FourDigits(static_cast<uint32_t>(exponent), text + 19);
+    ExponentText(scaled.decimalExponent, text + 18);
     return 23;
   }
 
@@ -239,11 +243,6 @@ int32_t RealText(Extended value, int32_t width, char* text) {
   std::memcpy(text + length, shown + 1, static_cast<size_t>(digitCount - 1));
   length += digitCount - 1;
   text[length++] = 'E';
-  int32_t exponent = scaled.decimalExponent;
-  text[length++] = exponent < 0 ? '-' : '+';
-  if (exponent < 0) exponent = -exponent;
-  assert(exponent < 10000);
-  std::memcpy(text + length, kDigitPairs + 2 * (exponent / 100), 2);
-  std::memcpy(text + length + 2, kDigitPairs + 2 * (exponent % 100), 2);
-  return length + 4;
+  ExponentText(scaled.decimalExponent, text + length);
+  return length + 5;
 }

@@ -355,6 +355,25 @@ struct FaultCase {
   const char* message;
 };
 
+// A probe run that faults at pass 3: status 1, nothing on standard error,
+// the rows before the fault, then the two-line report naming the probe as
+// the module, with an offset inside its image.
+void ExpectRowsThenReport(const std::string& probe, const FaultCase& c) {
+  const std::string module = probe.substr(probe.rfind('/') + 1);
+  SCOPED_TRACE(module + " " + c.mode);
+  const auto [outcome, bytes] = RunToFile(probe, {c.mode});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.stderrBytes, "");
+  ASSERT_GE(bytes.size(), TablePrefix().size());
+  EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
+  const std::string report = bytes.substr(TablePrefix().size());
+  const std::regex shape(std::string("Exception ") + c.className + " in module " + module + " at ([0-9A-F]{8})\\.\n" +
+                         c.message + "\r\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(report, match, shape)) << report;
+  EXPECT_LT(std::stoull(match[1].str(), nullptr, 16), static_cast<unsigned long long>(FileSize(probe)));
+}
+
 TEST(FaultProbe, RowsBeforeTheFaultThenTheTwoLineReport) {
   const FaultCase cases[] = {
       {"zerodivide", "EZeroDivide", "Floating point division by zero."},
@@ -363,21 +382,7 @@ TEST(FaultProbe, RowsBeforeTheFaultThenTheTwoLineReport) {
       {"segv", "EAccessViolation",
        "Access violation at address [0-9A-F]{8,16} in module 'fault_probe'\\. Write of address 00000010\\."},
   };
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(c.mode);
-    const auto [outcome, bytes] = RunToFile(kProbe, {c.mode});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.stderrBytes, "");
-    ASSERT_GE(bytes.size(), TablePrefix().size());
-    EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
-    const std::string report = bytes.substr(TablePrefix().size());
-    const std::regex shape(std::string("Exception ") + c.className +
-                           " in module fault_probe at ([0-9A-F]{8})\\.\n" + c.message + "\r\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(report, match, shape)) << report;
-    // The offset lies inside the probe's own image.
-    EXPECT_LT(std::stoull(match[1].str(), nullptr, 16), static_cast<unsigned long long>(FileSize(kProbe)));
-  }
+  for (const FaultCase& c : cases) ExpectRowsThenReport(kProbe, c);
 }
 
 // The faults of the arithmetic seam end the same way over either backend:
@@ -395,20 +400,7 @@ TEST(FaultProbe, ArithmeticFaultsThroughTheSeamOverEachBackend) {
       {"seam-invalid", "EInvalidOp", "Invalid floating point operation."},
   };
   for (const std::string& probe : probes) {
-    const std::string module = probe.substr(probe.rfind('/') + 1);
-    for (const FaultCase& c : cases) {
-      SCOPED_TRACE(module + " " + c.mode);
-      const auto [outcome, bytes] = RunToFile(probe, {c.mode});
-      EXPECT_EQ(outcome.status, 1);
-      ASSERT_GE(bytes.size(), TablePrefix().size());
-      EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
-      const std::regex shape(std::string("Exception ") + c.className + " in module " + module +
-                             " at ([0-9A-F]{8})\\.\n" + c.message + "\r\n");
-      std::smatch match;
-      const std::string report = bytes.substr(TablePrefix().size());
-      ASSERT_TRUE(std::regex_match(report, match, shape)) << report;
-      EXPECT_LT(std::stoull(match[1].str(), nullptr, 16), static_cast<unsigned long long>(FileSize(probe)));
-    }
+    for (const FaultCase& c : cases) ExpectRowsThenReport(probe, c);
   }
 }
 

@@ -16,32 +16,11 @@
 #include <vector>
 
 #include "numeric/software_extended.h"
+#include "tests/software_bits.h"
 
 namespace {
 
 using numeric::Extended;
-
-long double ToX87(Extended e) {
-  long double value = 0;
-  std::memcpy(&value, &e.significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &e.signExponent, 2);
-  return value;
-}
-
-Extended FromX87(long double value) {
-  Extended e;
-  std::memcpy(&e.significand, &value, 8);
-  std::memcpy(&e.signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-  return e;
-}
-
-bool SameBits(Extended a, Extended b) { return a.significand == b.significand && a.signExponent == b.signExponent; }
-
-std::string Show(Extended e) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%04X:%016llX", e.signExponent, static_cast<unsigned long long>(e.significand));
-  return text;
-}
 
 // MPFR values of the reference, set up once.
 class Reference {

@@ -14,6 +14,7 @@
 
 #include "numeric/arithmetic_trap.h"
 #include "numeric/software_extended.h"
+#include "tests/software_bits.h"
 
 namespace {
 
@@ -23,36 +24,17 @@ using numeric::Extended;
 // overflow.
 constexpr uint16_t kCompared = numeric::kFlagInvalid | numeric::kFlagZeroDivide | numeric::kFlagOverflow;
 
-long double ToX87(Extended e) {
-  long double value = 0;
-  std::memcpy(&value, &e.significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &e.signExponent, 2);
-  return value;
-}
-
-Extended FromX87(long double value) {
-  Extended e;
-  std::memcpy(&e.significand, &value, 8);
-  std::memcpy(&e.signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-  return e;
-}
-
 struct Outcome {
   Extended value;
   uint16_t flags;
-  bool operator==(const Outcome& o) const {
-    return value.significand == o.value.significand && value.signExponent == o.value.signExponent && flags == o.flags;
-  }
+  bool operator==(const Outcome& o) const { return SameBits(value, o.value) && flags == o.flags; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04X:%016llX flags %02X", o.value.signExponent,
-                static_cast<unsigned long long>(o.value.significand), o.flags);
-  return out << text;
+  char flags[16];
+  std::snprintf(flags, sizeof flags, " flags %02X", o.flags);
+  return out << Show(o.value) << flags;
 }
-
-std::string Show(Extended e) { return ::testing::PrintToString(Outcome{e, 0}); }
 
 // Runs an x87 operation with the exceptions masked and returns its result
 // and the flags it raised. The volatile accesses keep the operation between
@@ -188,19 +170,22 @@ Outcome X87Binary(const BinaryOperation& op, Extended a, Extended b) {
   });
 }
 
+// One operation on both sides; a difference is counted, and the first few
+// are shown.
+void CompareOnBoth(const BinaryOperation& op, Extended a, Extended b, int& mismatches) {
+  const Outcome hardware = X87Binary(op, a, b);
+  const Outcome software = OnSoftware([&] { return op.software(a, b); });
+  if (!(software == hardware) && ++mismatches <= 5) {
+    ADD_FAILURE() << Show(a) << " " << op.name << " " << Show(b) << ": x87 " << hardware << ", software " << software;
+  }
+}
+
 TEST_F(SoftwareArithmetic, EveryPairOfSpecialValues) {
   const std::vector<Extended> values = SpecialValues();
   for (const BinaryOperation& op : kOperations) {
     int mismatches = 0;
     for (const Extended& a : values) {
-      for (const Extended& b : values) {
-        const Outcome hardware = X87Binary(op, a, b);
-        const Outcome software = OnSoftware([&] { return op.software(a, b); });
-        if (!(software == hardware) && ++mismatches <= 5) {
-          ADD_FAILURE() << Show(a) << " " << op.name << " " << Show(b) << ": x87 " << hardware << ", software "
-                        << software;
-        }
-      }
+      for (const Extended& b : values) CompareOnBoth(op, a, b, mismatches);
     }
     EXPECT_EQ(mismatches, 0) << op.name;
   }
@@ -215,12 +200,7 @@ TEST_F(SoftwareArithmetic, TenMillionRandomPairsPerOperation) {
     for (int i = 0; i < kPairs; ++i) {
       const Extended a = source.Next(nullptr);
       const Extended b = source.Next(&a);
-      const Outcome hardware = X87Binary(op, a, b);
-      const Outcome software = OnSoftware([&] { return op.software(a, b); });
-      if (!(software == hardware) && ++mismatches <= 5) {
-        ADD_FAILURE() << Show(a) << " " << op.name << " " << Show(b) << ": x87 " << hardware << ", software "
-                      << software;
-      }
+      CompareOnBoth(op, a, b, mismatches);
     }
     EXPECT_EQ(mismatches, 0) << op.name;
   }
@@ -332,14 +312,13 @@ TEST_F(SoftwareArithmetic, ConversionsFromDoubleAndIntegersAreExact) {
     const Extended software = numeric::Widen(d);
     const bool nan = d != d;
     // A NaN's payload is kept; a signalling one is made quiet, as FLD does.
-    if ((hardware.significand != software.significand || hardware.signExponent != software.signExponent) &&
-        ++mismatches <= 5) {
+    if (!SameBits(hardware, software) && ++mismatches <= 5) {
       ADD_FAILURE() << "double " << std::hexfloat << d << (nan ? " (NaN)" : "") << ": x87 " << Show(hardware)
                     << ", software " << Show(software);
     }
     const auto integer = static_cast<int64_t>(random()) >> (random() % 64);
     const Extended fromInteger = numeric::FromInteger(integer);
-    if (!(Outcome{fromInteger, 0} == Outcome{FromX87(static_cast<long double>(integer)), 0}) && ++mismatches <= 5) {
+    if (!SameBits(fromInteger, FromX87(static_cast<long double>(integer))) && ++mismatches <= 5) {
       ADD_FAILURE() << "integer " << integer;
     }
     // And back: an integral value to int64, as FISTP gives it.
