@@ -35,8 +35,8 @@ constexpr Extended ExtendedFromParts(uint16_t signExponent, uint64_t significand
 constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
   return Extended{significand, signExponent};
 }
-constexpr uint16_t SignExponentOf(Extended value) { return value.signExponent; }
-constexpr uint64_t SignificandOf(Extended value) { return value.significand; }
+constexpr uint16_t SignExponentOf(const Extended& value) { return value.signExponent; }
+constexpr uint64_t SignificandOf(const Extended& value) { return value.significand; }
 
 // Exact: every double, subnormals included, is a normal extended value.
 constexpr Extended Widen(double value) {

@@ -54,13 +54,13 @@ constexpr Extended Widen(double value) { return value; }
 constexpr Extended FromInteger(int64_t value) { return static_cast<Extended>(value); }
 inline double Narrow(Extended value) { return static_cast<double>(value); }
 
-inline uint16_t SignExponentOf(Extended value) {
+inline uint16_t SignExponentOf(const Extended& value) {
   uint16_t word;
   std::memcpy(&word, reinterpret_cast<const char*>(&value) + 8, sizeof word);
   return word;
 }
 
-inline uint64_t SignificandOf(Extended value) {
+inline uint64_t SignificandOf(const Extended& value) {
   uint64_t significand;
   std::memcpy(&significand, &value, sizeof significand);
   return significand;

@@ -1,5 +1,6 @@
 #include "report/real_text.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -56,6 +57,27 @@ inline void EighteenDigits(uint64_t value, char* out) {
   EightDigits(low, out + 10);
 }
 
+// The eight digits of value (< 10^8) as eight characters in one word, the
+// first digit in the lowest byte, so that one little-endian store writes
+// them in order. The value is split in lanes, four digits in each half, two
+// in each quarter, one in each byte, all lanes at once: x * 10486 >> 20 is
+// x / 100 for every x < 43,699 and x * 103 >> 10 is x / 10 for every
+// x < 179, so neither quotient is ever off for lanes below 10^4 and 100,
+// and no lane's product reaches the next lane's bits.
+inline uint64_t EightDigitCharacters(uint32_t value) {
+  const uint64_t fours = value / 10000 | static_cast<uint64_t>(value % 10000) << 32;
+  const uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
+  const uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+  const uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
+  const uint64_t ones = tens | (twos - tens * 10) << 8;
+  return ones + 0x3030303030303030u;
+}
+
+inline void StoreWord(uint64_t word, char* out) {
+  static_assert(std::endian::native == std::endian::little);
+  std::memcpy(out, &word, sizeof word);
+}
+
 [[gnu::always_inline]] inline Extended ScaleByPowerOfTenImpl(Extended x, int32_t p) {
   if (p == 0) return x;
   const int32_t q = p < 0 ? -p : p;
@@ -107,7 +129,9 @@ inline int32_t DecimalStep(uint16_t signExponent) {
   return scaled;
 }
 
-constexpr int64_t kTenTo18Int = 1000000000000000000;
+constexpr uint64_t kTenTo14 = 100000000000000;
+constexpr uint64_t kTenTo17Int = 100000000000000000;
+constexpr uint64_t kTenTo18Int = 10 * kTenTo17Int;
 static_assert(kTenTo18Int == 1e18);
 
 // Step 1 of the digits: round(x * 10^17), x * 10^17 rounded to 64 bits
@@ -115,7 +139,7 @@ static_assert(kTenTo18Int == 1e18);
 // That is still below 2^63: the integer fits an int64 exactly.
 [[gnu::always_inline]] inline int64_t EighteenDigitInteger(Extended x) {
   const int64_t integer = numeric::RoundToInt64(x * kTenTo17);
-  assert(integer >= 0 && integer <= 16 * (kTenTo18Int / 10));
+  assert(integer >= 0 && integer <= static_cast<int64_t>(16 * kTenTo17Int));
   return integer;
 }
 
@@ -126,8 +150,8 @@ static_assert(kTenTo18Int == 1e18);
 
   // Step 2: the overflow digit.
   slots.slot[0] = '0';
-  if (integer >= kTenTo18Int) {
-    integer -= kTenTo18Int;
+  if (integer >= static_cast<int64_t>(kTenTo18Int)) {
+    integer -= static_cast<int64_t>(kTenTo18Int);
     slots.slot[0] = '1';
   }
 
@@ -150,6 +174,33 @@ static_assert(kTenTo18Int == 1e18);
   }
 }
 
+// "+Inf", "-Inf" or "Nan", right-aligned in width. An infinity has the
+// integer bit alone in the upper half of the significand, whatever the lower
+// half holds.
+int32_t NonFiniteText(Extended value, int32_t width, char* text) {
+  const bool negative = (numeric::SignExponentOf(value) & 0x8000) != 0;
+  const bool infinity = (numeric::SignificandOf(value) >> 32) == 0x80000000u;
+  const char* special = infinity ? (negative ? "-Inf" : "+Inf") : "Nan";
+  const int32_t specialLength = infinity ? 4 : 3;
+  int32_t length = 0;
+  while (length < width - specialLength) text[length++] = ' ';
+  std::memcpy(text + length, special, static_cast<size_t>(specialLength));
+  return length + specialLength;
+}
+
+// The whole scaling loop and its 18-digit integer, for the values the
+// report's short path leaves aside. Not inlined, and not reshaped by the
+// optimiser (noipa), so that the short path keeps the value in memory where
+// the caller put it instead of copying it for this call.
+struct ScaledInteger {
+  uint64_t y;
+  int32_t decimalExponent;
+};
+[[gnu::noipa]] ScaledInteger FullyScaledInteger(const Extended& value, bool negative, uint16_t biased) {
+  const ScaledValue full = DecimalScaleImpl(negative ? -value : value, biased);  // exact, -0 too
+  return {static_cast<uint64_t>(EighteenDigitInteger(full.x)), full.decimalExponent};
+}
+
 }  // namespace
 
 Extended ScaleByPowerOfTen(Extended x, int32_t p) { return ScaleByPowerOfTenImpl(x, p); }
@@ -160,7 +211,87 @@ void MakeDigitSlots(Extended x, int32_t digitCount, DigitSlots& slots) {
   MakeDigitSlotsImpl(x, digitCount, slots);
 }
 
+void ReportText(const Extended& value, char* text) {
+  const uint16_t signExponent = numeric::SignExponentOf(value);
+  const uint16_t biased = signExponent & kExponentMask;
+  if (biased == kExponentMask) {
+    NonFiniteText(value, kReportWidth, text);
+    return;
+  }
+  const bool negative = (signExponent & 0x8000) != 0;
+
+  // The decimal scaling and the 18-digit integer y. Usually one small table
+  // factor brings the value into [1, 16): then the scaling stops after that
+  // step and y is taken from it, which is what the full procedure does with
+  // it. y itself tells whether that happened, without comparing extended
+  // values: x < 1 makes x * 10^17 <= 10^17 and x >= 16 makes it >= 1.6 * 10^18
+  // (both rounded monotonically), so 10^17 < y < 1.6 * 10^18 means x is in
+  // [1, 16). After one small factor x < 20 in any case (2^(e+1) / 10^k is
+  // at most 19.81 for these k), so y fits an int64.
+  // Zero, subnormals (biased 0), values needing a factor from the larger
+  // tables and values that left [1, 16) take the full procedure instead.
+  int32_t decimalExponent = DecimalStep(biased);
+  uint64_t y = 0;
+  bool scaled = false;
+  if (biased != 0 && decimalExponent > -32 && decimalExponent < 32) {
+    // The signed value goes through the same operations as its magnitude
+    // would: rounding to nearest is symmetric, so every result is the
+    // magnitude's result with the value's sign, and y is negated back.
+    // Each branch is written out whole so that x stays in a register.
+    int64_t signedY;
+    if (decimalExponent > 0) {
+      signedY = numeric::RoundToInt64(value / ten_powers::smallTenPowers[decimalExponent] * kTenTo17);
+    } else if (decimalExponent < 0) {
+      signedY = numeric::RoundToInt64(value * ten_powers::smallTenPowers[-decimalExponent] * kTenTo17);
+    } else {
+      signedY = numeric::RoundToInt64(value * kTenTo17);
+    }
+    y = static_cast<uint64_t>(negative ? -signedY : signedY);
+    scaled = y > kTenTo17Int && y < 16 * kTenTo17Int;
+  }
+  if (!scaled) {
+    const ScaledInteger full = FullyScaledInteger(value, negative, biased);
+    y = full.y;
+    decimalExponent = full.decimalExponent;
+  }
+
+  // Fifteen shown digits: slots 1..15 of y, or slot 0 ("1") and slots 1..14
+  // when y >= 10^18; the next slot alone decides the rounding, half up; a
+  // carry out of fifteen digits is the carry into slot 0.
+  uint64_t shown;
+  uint64_t decider;
+  if (y >= kTenTo18Int) {
+    const uint64_t rest = y - kTenTo18Int;
+    shown = kTenTo14 + rest / 10000;  // "1" and slots 1..14
+    decider = rest / 1000 % 10;       // slot 15
+    ++decimalExponent;
+  } else {
+    const uint64_t hundreds = y / 100;
+    shown = hundreds / 10;      // slots 1..15
+    decider = hundreds % 10;    // slot 16
+  }
+  if (decider >= 5) ++shown;
+  if (shown == 10 * kTenTo14) {  // the carry reached slot 0
+    shown = kTenTo14;
+    ++decimalExponent;
+  }
+
+  // " d.dddddddddddddd": the first seven digits come out as "0d dddddd"
+  // (head < 10^7); the leading "0" is dropped and the point put after d.
+  const uint64_t head = EightDigitCharacters(static_cast<uint32_t>(shown / 100000000));
+  const uint64_t pointed = (head & ~uint64_t{0xFFFF}) | uint64_t{'.'} << 8 | (head >> 8 & 0xFF);
+  text[0] = negative ? '-' : ' ';
+  StoreWord(pointed, text + 1);
+  StoreWord(EightDigitCharacters(static_cast<uint32_t>(shown % 100000000)), text + 9);
+  text[17] = 'E';
+  ExponentText(decimalExponent, text + 18);
+}
+
 int32_t RealText(Extended value, int32_t width, char* text) {
+  if (width == kReportWidth) {
+    ReportText(value, text);
+    return kReportWidth;
+  }
   // Step 1: the width and the digit count.
   if (width > kRealTextMax) width = kRealTextMax;
   int32_t digitCount = width - 8;
@@ -170,60 +301,13 @@ int32_t RealText(Extended value, int32_t width, char* text) {
   const uint16_t signExponent = numeric::SignExponentOf(value);
   const bool negative = (signExponent & 0x8000) != 0;
 
-  // Step 2: infinities and NaNs. An infinity has the integer bit alone in the
-  // upper half of the significand, whatever the lower half holds.
-  if ((signExponent & kExponentMask) == kExponentMask) {
-    const bool infinity = (numeric::SignificandOf(value) >> 32) == 0x80000000u;
-    const char* special = infinity ? (negative ? "-Inf" : "+Inf") : "Nan";
-    const int32_t specialLength = infinity ? 4 : 3;
-    int32_t length = 0;
-    while (length < width - specialLength) text[length++] = ' ';
-    std::memcpy(text + length, special, static_cast<size_t>(specialLength));
-    return length + specialLength;
-  }
+  // Step 2: infinities and NaNs.
+  if ((signExponent & kExponentMask) == kExponentMask) return NonFiniteText(value, width, text);
 
   // Steps 3 to 5: the sign, the magnitude, the decimal scaling.
   const char sign = negative ? '-' : ' ';
   ScaledValue scaled = DecimalScaleImpl(negative ? -value : value,  // exact, -0 too
                                         signExponent & kExponentMask);
-
-  // The report's width: steps 7 and 8 for fifteen digits with integers
-  // instead of digit characters. The shown digits are slots 1..15 of the
-  // 18-digit integer y, or slot 0 ("1") and slots 1..14 when y >= 10^18;
-  // the next slot alone decides the rounding, half up; a carry out of
-  // fifteen digits is the carry into slot 0.
-  if (digitCount == 15 && width == 23) {
-    const auto y = static_cast<uint64_t>(EighteenDigitInteger(scaled.x));
-    uint64_t shown;
-    uint64_t decider;
-    if (y >= static_cast<uint64_t>(kTenTo18Int)) {
-      const uint64_t rest = y - static_cast<uint64_t>(kTenTo18Int);
-      shown = 100000000000000u + rest / 10000;  // "1" and slots 1..14
-      decider = rest / 1000 % 10;               // slot 15
-      ++scaled.decimalExponent;
-    } else {
-      shown = y / 1000;          // slots 1..15
-      decider = y / 100 % 10;    // slot 16
-    }
-    if (decider >= 5) ++shown;
-    if (shown == 1000000000000000u) {  // the carry reached slot 0
-      shown = 100000000000000u;
-      ++scaled.decimalExponent;
-    }
-    const auto head = static_cast<uint32_t>(shown / 100000000);  // 7 digits
-    const auto tail = static_cast<uint32_t>(shown % 100000000);  // 8 digits
-    text[0] = sign;
-    text[1] = static_cast<char>('0' + head / 1000000);
-    text[2] = '.';
-    const uint32_t six = head % 1000000;
-    std::memcpy(text + 3, kDigitPairs + 2 * (six / 10000), 2);
-    std::memcpy(text + 5, kDigitPairs + 2 * (six / 100 % 100), 2);
-    std::memcpy(text + 7, kDigitPairs + 2 * (six % 100), 2);
-    EightDigits(tail, text + 9);
-    text[17] = 'E';
-    ExponentText(scaled.decimalExponent, text + 18);
-    return 23;
-  }
 
   // Steps 7 and 8: the digit slots, and which of them are shown.
   DigitSlots slots;

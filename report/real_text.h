@@ -25,10 +25,17 @@
 #include "numeric/extended.h"
 
 inline constexpr int32_t kRealTextMax = 255;
+// The width of every number in the report.
+inline constexpr int32_t kReportWidth = 23;
 
 // Writes the text into `text` (room for kRealTextMax characters, no
 // terminating zero) and returns its length.
 int32_t RealText(numeric::Extended value, int32_t width, char* text);
+
+// RealText(value, kReportWidth, text), the same 23 characters, by a path
+// that usually needs one scaling step and no extended comparison. The value
+// is taken by reference: an 80-bit copy is two x87 moves per call.
+void ReportText(const numeric::Extended& value, char* text);
 
 // The parts of RealText, exposed for tests.
 

@@ -21,20 +21,20 @@ void WriteHeader() {
 void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperature,
               numeric::Extended sinElevation, numeric::Extended declination,
               numeric::Extended sinHourAngle, numeric::Extended netRadiation) {
-  const numeric::Extended values[kRowFields] = {dayNumber,   estimatedTemperature, sinElevation,
-                                                declination, sinHourAngle,         netRadiation};
   // At a width of 23 every text, an infinity's or a NaN's too, is exactly
   // 23 characters, so no field needs padding: the row is laid out whole and
   // handed to the channel in one piece, which gives the same bytes and the
-  // same writes as field by field.
+  // same writes as field by field. The values are read where the caller
+  // put them, not copied.
   char row[kRowLength];
-  for (int i = 0; i < kRowFields; ++i) {
-    char* field = row + i * (kNumberWidth + 1);
-    const int32_t length = RealText(values[i], kNumberWidth, field);
-    assert(length == kNumberWidth);
-    (void)length;
-    if (i + 1 < kRowFields) field[kNumberWidth] = ';';
-  }
+  constexpr int kStride = kNumberWidth + 1;
+  ReportText(dayNumber, row);
+  ReportText(estimatedTemperature, row + kStride);
+  ReportText(sinElevation, row + 2 * kStride);
+  ReportText(declination, row + 3 * kStride);
+  ReportText(sinHourAngle, row + 4 * kStride);
+  ReportText(netRadiation, row + 5 * kStride);
+  for (int i = 1; i < kRowFields; ++i) row[i * kStride - 1] = ';';
   PutBytes(row, kRowLength);
   EndLine();
 }

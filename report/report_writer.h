@@ -9,9 +9,10 @@
 #pragma once
 
 #include "numeric/extended.h"
+#include "report/real_text.h"
 
 inline constexpr int kRowFields = 6;
-inline constexpr int kNumberWidth = 23;
+inline constexpr int kNumberWidth = kReportWidth;
 // A row without its line end: six fields and five separators.
 inline constexpr int kRowLength = kRowFields * kNumberWidth + kRowFields - 1;
 
