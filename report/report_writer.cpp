@@ -22,11 +22,19 @@ void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperatur
               numeric::Extended sinElevation, numeric::Extended declination,
               numeric::Extended sinHourAngle, numeric::Extended netRadiation) {
   // At a width of 23 every text, an infinity's or a NaN's too, is exactly
-  // 23 characters, so no field needs padding: the row is laid out whole and
-  // handed to the channel in one piece, which gives the same bytes and the
-  // same writes as field by field. The values are read where the caller
-  // put them, not copied.
-  char row[kRowLength];
+  // 23 characters, so no field needs padding: the row is laid out whole,
+  // straight into the channel, which gives the same bytes and the same
+  // writes as field by field. The values are read where the caller put
+  // them, not copied.
+  unsigned char* const line = LineSpace();
+  if (line == nullptr) {
+    // The channel could not open: the row is dropped, and its line end
+    // tries again, as it would after the row's bytes.
+    EndLine();
+    return;
+  }
+  char* const row = reinterpret_cast<char*>(line);
+  static_assert(kRowLength + 2 <= kLineSpace);
   constexpr int kStride = kNumberWidth + 1;
   ReportText(dayNumber, row);
   ReportText(estimatedTemperature, row + kStride);
@@ -35,6 +43,5 @@ void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperatur
   ReportText(sinHourAngle, row + 4 * kStride);
   ReportText(netRadiation, row + 5 * kStride);
   for (int i = 1; i < kRowFields; ++i) row[i * kStride - 1] = ';';
-  PutBytes(row, kRowLength);
-  EndLine();
+  EndLaidOutLine(kRowLength);
 }

@@ -134,6 +134,39 @@ void EndLine() {
   if (standardOutput.mode == ChannelMode::Writing && standardOutput.drainAtLineEnd) DrainAndRecord();
 }
 
+unsigned char* LineSpace() {
+  if (!EnsureOpen()) return nullptr;
+  return standardOutput.buffer + standardOutput.bufferPos;
+}
+
+void EndLaidOutLine(int32_t count) {
+  TextChannel& c = standardOutput;
+  unsigned char* end = c.buffer + c.bufferPos + count;
+  if (c.flags & kCrlfLineEnd) {
+    std::memcpy(end, kCrLf, 2);
+    count += 2;
+  } else {
+    *end = kCrLf[1];
+    count += 1;
+  }
+  c.bufferPos += count;
+  // Every time the buffer fills, its 128 bytes are written and what lies
+  // beyond moves to the front: the blocks PutBytes would have written. A
+  // failure drops the rest of the line, as it drops the rest of a PutBytes.
+  while (c.bufferPos >= kChannelBufferSize) {
+    const int32_t beyond = c.bufferPos - kChannelBufferSize;
+    c.bufferPos = kChannelBufferSize;
+    const int32_t result = DrainBuffer();
+    if (result != 0) {
+      SetIoStatus(result);
+      return;
+    }
+    std::memmove(c.buffer, c.buffer + kChannelBufferSize, static_cast<size_t>(beyond));
+    c.bufferPos = beyond;
+  }
+  if (c.drainAtLineEnd) DrainAndRecord();
+}
+
 void FlushChannel() {
   if (standardOutput.mode == ChannelMode::Writing) DrainAndRecord();
 }

@@ -17,6 +17,8 @@
 enum class ChannelMode : uint16_t { Closed, Writing };
 
 inline constexpr int32_t kChannelBufferSize = 128;
+// The longest line, line end included, that can be laid out in place.
+inline constexpr int32_t kLineSpace = 256;
 inline constexpr uint16_t kCrlfLineEnd = 0x0001;
 
 // The line end of every line this system writes, the failure report's too.
@@ -26,7 +28,8 @@ struct TextChannel {
   ChannelMode mode = ChannelMode::Closed;
   uint16_t flags = 0;  // bit 0: crlfLineEnd
   int32_t bufferPos = 0;
-  unsigned char buffer[kChannelBufferSize] = {};
+  // The 128-byte buffer, followed by room for a line laid out in place.
+  unsigned char buffer[kChannelBufferSize + kLineSpace] = {};
   bool drainAtLineEnd = false;  // the line-end flush: DrainBuffer, or nothing
   bool writeFailed = false;     // a write failed: later blocks are dropped
 };
@@ -41,6 +44,14 @@ void PutBlanks(int32_t count);
 // The text right-justified in width characters, never cut.
 void PutPadded(const char* text, int32_t length, int32_t width);
 void EndLine();
+
+// A line laid out in place, without a copy: LineSpace() is where its first
+// byte goes, with room for kLineSpace bytes, or nullptr when the channel
+// cannot open (that failure recorded as PutBytes records it). EndLaidOutLine
+// then takes the count bytes laid out there and ends the line: the same
+// bytes and the same writes as PutBytes(line, count) and EndLine().
+unsigned char* LineSpace();
+void EndLaidOutLine(int32_t count);
 void FlushChannel();
 void CloseChannel();
 

@@ -8,6 +8,7 @@
 
 #include "app/simulation_run.h"
 #include "report/io_status.h"
+#include "report/real_text.h"
 #include "report/report_writer.h"
 #include "report/text_channel.h"
 #include "tests/fake_output_port.h"
@@ -23,6 +24,19 @@ void Put(const std::string& text) { PutBytes(text.data(), static_cast<int32_t>(t
 void WriteSampleRow() {
   using numeric::Widen;
   WriteRow(Widen(0.5), Widen(300.26), Widen(0.887), Widen(23.49), Widen(0.0), Widen(750.17));
+}
+
+// The sample row's 143 characters, by way of RealText's general entry.
+std::string SampleRowText() {
+  using numeric::Widen;
+  const numeric::Extended values[] = {Widen(0.5), Widen(300.26), Widen(0.887), Widen(23.49), Widen(0.0), Widen(750.17)};
+  std::string row;
+  char text[kRealTextMax];
+  for (const numeric::Extended& v : values) {
+    if (!row.empty()) row += ';';
+    row.append(text, static_cast<size_t>(RealText(v, kNumberWidth, text)));
+  }
+  return row;
 }
 
 TEST(TextChannel, CharacterDeviceWritesHeaderOnceAndEachRowAs128Plus17) {
@@ -193,6 +207,64 @@ TEST(TextChannel, CloseWithAnEmptyBufferWritesNothing) {
   CloseChannel();
   EXPECT_EQ(fake_port::AttemptSizes(), Sizes({128}));
   EXPECT_EQ(PendingIoStatus(), 0);
+}
+
+// WriteRow lays its row out inside the channel's buffer. From every fill of
+// the buffer (128 through PutChar, which leaves it full), on a file and on a
+// console, with either line end, and with a write failing or not, two rows
+// must give the writes (by the end of each row), bytes and code that the
+// same text through PutBytes and EndLine gives.
+struct Outcome {
+  Sizes afterFirstRow;
+  Sizes sizes;
+  std::string delivered;
+  int32_t status;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome TwoRows(bool inPlace, Kind kind, uint16_t flags, int fill, int failingWrite) {
+  fake_port::Reset(kind);
+  if (failingWrite >= 0) fake_port::state.failAt[static_cast<size_t>(failingWrite)] = 101;
+  PutBytes("", 0);  // opens
+  standardOutput.flags = flags;
+  if (fill == kChannelBufferSize) {
+    Put(std::string(kChannelBufferSize - 1, 'f'));
+    PutChar('g');
+  } else {
+    Put(std::string(static_cast<size_t>(fill), 'f'));
+  }
+  Sizes afterFirstRow;
+  for (int row = 0; row < 2; ++row) {
+    if (inPlace) {
+      WriteSampleRow();
+    } else {
+      Put(SampleRowText());
+      EndLine();
+    }
+    if (row == 0) afterFirstRow = fake_port::AttemptSizes();
+  }
+  CloseChannel();
+  return {afterFirstRow, fake_port::AttemptSizes(), fake_port::Delivered(), PendingIoStatus()};
+}
+
+TEST(TextChannel, ARowLaidOutInPlaceWritesAsPutBytesAndEndLine) {
+  ASSERT_EQ(SampleRowText().size(), static_cast<size_t>(kRowLength));
+  for (Kind kind : {Kind::Stream, Kind::CharacterDevice}) {
+    for (uint16_t flags : {kCrlfLineEnd, uint16_t{0}}) {
+      for (int fill = 0; fill <= kChannelBufferSize; ++fill) {
+        for (int failingWrite = -1; failingWrite <= 2; ++failingWrite) {
+          const Outcome expected = TwoRows(false, kind, flags, fill, failingWrite);
+          const Outcome laidOut = TwoRows(true, kind, flags, fill, failingWrite);
+          ASSERT_EQ(laidOut, expected) << "kind " << static_cast<int>(kind) << " flags " << flags << " fill "
+                                       << fill << " failing write " << failingWrite;
+        }
+      }
+    }
+  }
+  // The comparison sees the line end and the failure at all.
+  EXPECT_NE(TwoRows(true, Kind::Stream, kCrlfLineEnd, 0, -1), TwoRows(true, Kind::Stream, 0, 0, -1));
+  EXPECT_NE(TwoRows(true, Kind::Stream, kCrlfLineEnd, 0, 1).delivered,
+            TwoRows(true, Kind::Stream, kCrlfLineEnd, 0, -1).delivered);
 }
 
 TEST(TextChannel, EndLineOnAClosedChannelFlushesNothing) {
