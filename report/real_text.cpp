@@ -211,80 +211,117 @@ void MakeDigitSlots(Extended x, int32_t digitCount, DigitSlots& slots) {
   MakeDigitSlotsImpl(x, digitCount, slots);
 }
 
-void ReportText(const Extended& value, char* text) {
+namespace {
+
+// The first half of a report text: the value reduced to its sign, its
+// 18-digit integer y and the decimal exponent of the scaling, or marked
+// non-finite.
+struct ReportInteger {
+  uint64_t y;
+  int32_t decimalExponent;
+  bool negative;
+  bool finite;
+};
+
+[[gnu::always_inline]] inline ReportInteger ReportScale(const Extended& value) {
   const uint16_t signExponent = numeric::SignExponentOf(value);
   const uint16_t biased = signExponent & kExponentMask;
-  if (biased == kExponentMask) {
-    NonFiniteText(value, kReportWidth, text);
-    return;
-  }
-  const bool negative = (signExponent & 0x8000) != 0;
+  ReportInteger r{0, 0, (signExponent & 0x8000) != 0, biased != kExponentMask};
+  if (!r.finite) return r;
 
-  // The decimal scaling and the 18-digit integer y. Usually one small table
-  // factor brings the value into [1, 16): then the scaling stops after that
-  // step and y is taken from it, which is what the full procedure does with
-  // it. y itself tells whether that happened, without comparing extended
-  // values: x < 1 makes x * 10^17 <= 10^17 and x >= 16 makes it >= 1.6 * 10^18
-  // (both rounded monotonically), so 10^17 < y < 1.6 * 10^18 means x is in
-  // [1, 16). After one small factor x < 20 in any case (2^(e+1) / 10^k is
-  // at most 19.81 for these k), so y fits an int64.
-  // Zero, subnormals (biased 0), values needing a factor from the larger
-  // tables and values that left [1, 16) take the full procedure instead.
-  int32_t decimalExponent = DecimalStep(biased);
-  uint64_t y = 0;
-  bool scaled = false;
-  if (biased != 0 && decimalExponent > -32 && decimalExponent < 32) {
+  // Usually one small table factor brings the value into [1, 16): then the
+  // scaling stops after that step and y is taken from it, which is what the
+  // full procedure does with it. y itself tells whether that happened,
+  // without comparing extended values: x < 1 makes x * 10^17 <= 10^17 and
+  // x >= 16 makes it >= 1.6 * 10^18 (both rounded monotonically), so
+  // 10^17 < y < 1.6 * 10^18 means x is in [1, 16). After one small factor
+  // x < 20 in any case (2^(e+1) / 10^k is at most 19.81 for these k), so y
+  // fits an int64. Zero, subnormals (biased 0), values needing a factor from
+  // the larger tables and values that left [1, 16) take the full procedure.
+  r.decimalExponent = DecimalStep(biased);
+  if (biased != 0 && r.decimalExponent > -32 && r.decimalExponent < 32) {
     // The signed value goes through the same operations as its magnitude
     // would: rounding to nearest is symmetric, so every result is the
     // magnitude's result with the value's sign, and y is negated back.
     // Each branch is written out whole so that x stays in a register.
     int64_t signedY;
-    if (decimalExponent > 0) {
-      signedY = numeric::RoundToInt64(value / ten_powers::smallTenPowers[decimalExponent] * kTenTo17);
-    } else if (decimalExponent < 0) {
-      signedY = numeric::RoundToInt64(value * ten_powers::smallTenPowers[-decimalExponent] * kTenTo17);
+    if (r.decimalExponent > 0) {
+      signedY = numeric::RoundToInt64(value / ten_powers::smallTenPowers[r.decimalExponent] * kTenTo17);
+    } else if (r.decimalExponent < 0) {
+      signedY = numeric::RoundToInt64(value * ten_powers::smallTenPowers[-r.decimalExponent] * kTenTo17);
     } else {
       signedY = numeric::RoundToInt64(value * kTenTo17);
     }
-    y = static_cast<uint64_t>(negative ? -signedY : signedY);
-    scaled = y > kTenTo17Int && y < 16 * kTenTo17Int;
+    r.y = static_cast<uint64_t>(r.negative ? -signedY : signedY);
+    if (r.y - (kTenTo17Int + 1) < 15 * kTenTo17Int - 1) return r;  // 10^17 < y < 1.6 * 10^18
   }
-  if (!scaled) {
-    const ScaledInteger full = FullyScaledInteger(value, negative, biased);
-    y = full.y;
-    decimalExponent = full.decimalExponent;
-  }
+  const ScaledInteger full = FullyScaledInteger(value, r.negative, biased);
+  r.y = full.y;
+  r.decimalExponent = full.decimalExponent;
+  return r;
+}
 
-  // Fifteen shown digits: slots 1..15 of y, or slot 0 ("1") and slots 1..14
-  // when y >= 10^18; the next slot alone decides the rounding, half up; a
-  // carry out of fifteen digits is the carry into slot 0.
+// The second half: fifteen digits of y, rounded half up at the next slot
+// alone. They are slots 1..15, or slot 0 ("1") and slots 1..14 when
+// y >= 10^18; adding half a unit of the last shown slot and dropping the
+// slots after it is that rounding. A carry out of fifteen digits is the
+// carry into slot 0.
+[[gnu::always_inline]] inline void ReportDigits(const ReportInteger& r, char* text) {
+  int32_t decimalExponent = r.decimalExponent;
   uint64_t shown;
-  uint64_t decider;
-  if (y >= kTenTo18Int) {
-    const uint64_t rest = y - kTenTo18Int;
-    shown = kTenTo14 + rest / 10000;  // "1" and slots 1..14
-    decider = rest / 1000 % 10;       // slot 15
+  if (r.y >= kTenTo18Int) {
+    shown = (r.y + 5000) / 10000;  // 10^14 + slots 1..14
     ++decimalExponent;
   } else {
-    const uint64_t hundreds = y / 100;
-    shown = hundreds / 10;      // slots 1..15
-    decider = hundreds % 10;    // slot 16
+    shown = (r.y + 500) / 1000;    // slots 1..15
   }
-  if (decider >= 5) ++shown;
-  if (shown == 10 * kTenTo14) {  // the carry reached slot 0
+  if (shown == 10 * kTenTo14) {    // the carry reached slot 0
     shown = kTenTo14;
     ++decimalExponent;
   }
 
   // " d.dddddddddddddd": the first seven digits come out as "0d dddddd"
-  // (head < 10^7); the leading "0" is dropped and the point put after d.
+  // (shown / 10^8 < 10^7); the leading "0" is dropped and the point put
+  // after d.
   const uint64_t head = EightDigitCharacters(static_cast<uint32_t>(shown / 100000000));
   const uint64_t pointed = (head & ~uint64_t{0xFFFF}) | uint64_t{'.'} << 8 | (head >> 8 & 0xFF);
-  text[0] = negative ? '-' : ' ';
+  text[0] = r.negative ? '-' : ' ';
   StoreWord(pointed, text + 1);
   StoreWord(EightDigitCharacters(static_cast<uint32_t>(shown % 100000000)), text + 9);
   text[17] = 'E';
-  ExponentText(decimalExponent, text + 18);
+  if (decimalExponent > -100 && decimalExponent < 100) {  // "+00dd" or "-00dd"
+    const uint32_t magnitude = static_cast<uint32_t>(decimalExponent < 0 ? -decimalExponent : decimalExponent);
+    text[18] = decimalExponent < 0 ? '-' : '+';
+    std::memcpy(text + 19, "00", 2);
+    std::memcpy(text + 21, kDigitPairs + 2 * magnitude, 2);
+  } else {
+    ExponentText(decimalExponent, text + 18);
+  }
+}
+
+}  // namespace
+
+void ReportText(const Extended& value, char* text) {
+  const ReportInteger r = ReportScale(value);
+  if (r.finite) {
+    ReportDigits(r, text);
+  } else {
+    NonFiniteText(value, kReportWidth, text);
+  }
+}
+
+void ReportTexts(const Extended* const (&values)[kReportTextsAtOnce], char* texts, int32_t stride) {
+  ReportInteger integers[kReportTextsAtOnce];
+#pragma GCC unroll 6
+  for (int32_t i = 0; i < kReportTextsAtOnce; ++i) integers[i] = ReportScale(*values[i]);
+#pragma GCC unroll 6
+  for (int32_t i = 0; i < kReportTextsAtOnce; ++i) {
+    if (integers[i].finite) {
+      ReportDigits(integers[i], texts + i * stride);
+    } else {
+      NonFiniteText(*values[i], kReportWidth, texts + i * stride);
+    }
+  }
 }
 
 int32_t RealText(Extended value, int32_t width, char* text) {

@@ -37,6 +37,13 @@ int32_t RealText(numeric::Extended value, int32_t width, char* text);
 // is taken by reference: an 80-bit copy is two x87 moves per call.
 void ReportText(const numeric::Extended& value, char* text);
 
+// The report texts of a row's six values, text i at texts + i * stride,
+// each as ReportText gives it. Every value is scaled before any digits are
+// written, so that the extended arithmetic of one value overlaps the integer
+// work of the others.
+inline constexpr int32_t kReportTextsAtOnce = 6;
+void ReportTexts(const numeric::Extended* const (&values)[kReportTextsAtOnce], char* texts, int32_t stride);
+
 // The parts of RealText, exposed for tests.
 
 struct ScaledValue {

@@ -36,12 +36,10 @@ void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperatur
   char* const row = reinterpret_cast<char*>(line);
   static_assert(kRowLength + 2 <= kLineSpace);
   constexpr int kStride = kNumberWidth + 1;
-  ReportText(dayNumber, row);
-  ReportText(estimatedTemperature, row + kStride);
-  ReportText(sinElevation, row + 2 * kStride);
-  ReportText(declination, row + 3 * kStride);
-  ReportText(sinHourAngle, row + 4 * kStride);
-  ReportText(netRadiation, row + 5 * kStride);
+  const numeric::Extended* const values[kRowFields] = {&dayNumber,   &estimatedTemperature, &sinElevation,
+                                                       &declination, &sinHourAngle,         &netRadiation};
+  static_assert(kRowFields == kReportTextsAtOnce);
+  ReportTexts(values, row, kStride);
   for (int i = 1; i < kRowFields; ++i) row[i * kStride - 1] = ';';
   EndLaidOutLine(kRowLength);
 }
