@@ -1,9 +1,9 @@
 #include "report/real_text.h"
 
-#include <bit>
 #include <cassert>
 #include <cstring>
 
+#include "report/digit_characters.h"
 #include "report/ten_powers.h"
 
 namespace {
@@ -32,50 +32,26 @@ inline void FourDigits(uint32_t value, char* out) {
 }
 
 // The exponent part after the "E": its sign and four digits, into out[0..4].
+// Below 100, the usual case, the first two digits are "00".
 inline void ExponentText(int32_t exponent, char* out) {
   out[0] = exponent < 0 ? '-' : '+';
-  if (exponent < 0) exponent = -exponent;
-  assert(exponent < 10000);
-  FourDigits(static_cast<uint32_t>(exponent), out + 1);
+  const auto magnitude = static_cast<uint32_t>(exponent < 0 ? -exponent : exponent);
+  assert(magnitude < 10000);
+  if (magnitude < 100) {
+    std::memcpy(out + 1, "00", 2);
+    std::memcpy(out + 3, kDigitPairs + 2 * magnitude, 2);
+  } else {
+    FourDigits(magnitude, out + 1);
+  }
 }
 
-// Eight digits of value (< 10^8) into out[0..7].
-inline void EightDigits(uint32_t value, char* out) {
-  FourDigits(value / 10000, out);
-  FourDigits(value % 10000, out + 4);
-}
-
-// The 18 digits of value (< 10^18) into out[0..17]: two, eight and eight
-// digits, the groups independent of each other.
+// The 18 digits of value (< 10^18) into out[0..17]: two, then sixteen.
 inline void EighteenDigits(uint64_t value, char* out) {
-  const uint64_t high = value / 100000000;  // < 10^10
-  const auto low = static_cast<uint32_t>(value % 100000000);
-  const auto top = static_cast<uint32_t>(high / 100000000);  // < 100
-  const auto middle = static_cast<uint32_t>(high % 100000000);
-  std::memcpy(out, kDigitPairs + 2 * top, 2);
-  EightDigits(middle, out + 2);
-  EightDigits(low, out + 10);
-}
-
-// The eight digits of value (< 10^8) as eight characters in one word, the
-// first digit in the lowest byte, so that one little-endian store writes
-// them in order. The value is split in lanes, four digits in each half, two
-// in each quarter, one in each byte, all lanes at once: x * 10486 >> 20 is
-// x / 100 for every x < 43,699 and x * 103 >> 10 is x / 10 for every
-// x < 179, so neither quotient is ever off for lanes below 10^4 and 100,
-// and no lane's product reaches the next lane's bits.
-inline uint64_t EightDigitCharacters(uint32_t value) {
-  const uint64_t fours = value / 10000 | static_cast<uint64_t>(value % 10000) << 32;
-  const uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
-  const uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
-  const uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
-  const uint64_t ones = tens | (twos - tens * 10) << 8;
-  return ones + 0x3030303030303030u;
-}
-
-inline void StoreWord(uint64_t word, char* out) {
-  static_assert(std::endian::native == std::endian::little);
-  std::memcpy(out, &word, sizeof word);
+  constexpr uint64_t kTenTo16 = 10000000000000000;
+  const uint64_t rest = value % kTenTo16;
+  std::memcpy(out, kDigitPairs + 2 * (value / kTenTo16), 2);
+  digit_characters::SixteenDigitCharacters(static_cast<uint32_t>(rest / 100000000),
+                                           static_cast<uint32_t>(rest % 100000000), out + 2);
 }
 
 [[gnu::always_inline]] inline Extended ScaleByPowerOfTenImpl(Extended x, int32_t p) {
@@ -280,23 +256,15 @@ struct ReportInteger {
     ++decimalExponent;
   }
 
-  // " d.dddddddddddddd": the first seven digits come out as "0d dddddd"
-  // (shown / 10^8 < 10^7); the leading "0" is dropped and the point put
-  // after d.
-  const uint64_t head = EightDigitCharacters(static_cast<uint32_t>(shown / 100000000));
-  const uint64_t pointed = (head & ~uint64_t{0xFFFF}) | uint64_t{'.'} << 8 | (head >> 8 & 0xFF);
+  // " d.dddddddddddddd": the sixteen digits of shown (< 10^15) begin with
+  // "0"; d is moved over it and the point takes d's place.
+  digit_characters::SixteenDigitCharacters(static_cast<uint32_t>(shown / 100000000),
+                                           static_cast<uint32_t>(shown % 100000000), text + 1);
+  text[1] = text[2];
+  text[2] = '.';
   text[0] = r.negative ? '-' : ' ';
-  StoreWord(pointed, text + 1);
-  StoreWord(EightDigitCharacters(static_cast<uint32_t>(shown % 100000000)), text + 9);
   text[17] = 'E';
-  if (decimalExponent > -100 && decimalExponent < 100) {  // "+00dd" or "-00dd"
-    const uint32_t magnitude = static_cast<uint32_t>(decimalExponent < 0 ? -decimalExponent : decimalExponent);
-    text[18] = decimalExponent < 0 ? '-' : '+';
-    std::memcpy(text + 19, "00", 2);
-    std::memcpy(text + 21, kDigitPairs + 2 * magnitude, 2);
-  } else {
-    ExponentText(decimalExponent, text + 18);
-  }
+  ExponentText(decimalExponent, text + 18);
 }
 
 }  // namespace
