@@ -1,5 +1,7 @@
 // Conversions out of the extended format: to double as the x87 store rounds,
 // to an integral value as FRNDINT rounds, and of an integral value to int64.
+#include <bit>
+
 #include "numeric/software_internal.h"
 
 namespace numeric {
@@ -67,12 +69,8 @@ Extended RoundToIntegerUnrounded(Extended value, Flags& flags) {
   if (integer == 0) return Zero(v.negative);
   // Normalise the integer again; it has at most 64 bits, and 64 only when
   // rounding carried out of the 63 it had.
-  int exponent = kBias + 63;
-  while ((integer & kIntegerBit) == 0) {
-    integer <<= 1;
-    --exponent;
-  }
-  return Extended{integer, static_cast<uint16_t>((v.negative ? 0x8000 : 0) | exponent)};
+  const int shift = std::countl_zero(integer);
+  return Extended{integer << shift, static_cast<uint16_t>((v.negative ? 0x8000 : 0) | (kBias + 63 - shift))};
 }
 
 }  // namespace
@@ -88,6 +86,25 @@ SUNHEAT_NOINLINE Extended RoundToInteger(Extended x) {
   Flags flags;
   const Extended result = RoundToIntegerUnrounded(x, flags);
   return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
+}
+
+SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
+  const Unpacked v = Unpack(x);
+  const int fractionBits = kBias + 63 - v.exponent;
+  if (v.kind != Kind::Finite || fractionBits <= 0 || fractionBits > 64) {
+    // Zero, NaN, infinity, an integer already, or below one half: the two
+    // steps as they are, the trap address this call's caller's.
+    Flags flags;
+    const Extended integral = Finish(RoundToIntegerUnrounded(x, flags), flags, SUNHEAT_CALLER_ADDRESS());
+    return ExactIntegerToInt64(integral);
+  }
+  // As RoundToIntegerUnrounded rounds, without normalising the integer
+  // (below 2^63 by the caller's guarantee).
+  const wide::U128 split = wide::ShiftRight(wide::U128{v.significand, 0}, fractionBits);
+  uint64_t integer = split.hi;
+  constexpr uint64_t kHalf = uint64_t{1} << 63;
+  if (split.lo > kHalf || (split.lo == kHalf && (integer & 1) != 0)) ++integer;
+  return v.negative ? -static_cast<int64_t>(integer) : static_cast<int64_t>(integer);
 }
 
 int64_t ExactIntegerToInt64(Extended integral) {

@@ -53,7 +53,7 @@ U128 MultiplySmall(U128 a, uint64_t b) {  // modulo 2^128
   const U128 low = wide::Multiply64(a.lo, b);
   return U128{low.hi + a.hi * b, low.lo};
 }
-double ToDouble(U128 a) { return std::ldexp(static_cast<double>(a.hi), 64) + static_cast<double>(a.lo); }
+double ToDouble(U128 a) { return static_cast<double>(a.hi) * 0x1p64 + static_cast<double>(a.lo); }
 
 // a * b * 2^-127 for Q127 values a, b < 2.
 U128 MultiplyFixed(U128 a, U128 b) {

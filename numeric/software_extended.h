@@ -89,8 +89,9 @@ Extended Sine(Extended x);
 Extended Cosine(Extended x);
 Extended RoundToInteger(Extended x);
 int64_t ExactIntegerToInt64(Extended integral);
-// RoundToInteger and ExactIntegerToInt64 in one, for |x| < 2^63.
-inline int64_t RoundToInt64(Extended x) { return ExactIntegerToInt64(RoundToInteger(x)); }
+// RoundToInteger and ExactIntegerToInt64 in one, for |x| < 2^63, without
+// the normalised integral value in between.
+int64_t RoundToInt64(Extended x);
 
 inline Extended operator+(Extended a, Extended b) { return Add(a, b); }
 inline Extended operator-(Extended a, Extended b) { return Subtract(a, b); }

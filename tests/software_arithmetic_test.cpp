@@ -277,6 +277,37 @@ TEST_F(SoftwareArithmetic, RoundToIntegerAsFrndint) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// The rounding conversion to int64 as one FISTP gives it, for every finite
+// value below 2^63 in magnitude (the range its callers keep to): zeros,
+// denormals, values below one half, fractions, ties, and integers up to 2^63.
+TEST_F(SoftwareArithmetic, RoundToInt64AsFistp) {
+  OperandSource source(81);
+  std::vector<Extended> values;
+  for (const Extended& e : SpecialValues()) {
+    if ((e.signExponent & 0x7FFF) < 16383 + 63) values.push_back(e);
+  }
+  for (int i = 0; i < 2000000; ++i) {
+    Extended e = source.Next(nullptr);
+    const int exponent = 16383 - 3 + static_cast<int>(source.Raw() % 66);  // 2^-3 .. 2^62
+    if (i % 8 != 0) {
+      e.signExponent = static_cast<uint16_t>((e.signExponent & 0x8000) | exponent);
+      e.significand |= uint64_t{1} << 63;
+    }
+    if ((e.signExponent & 0x7FFF) < 16383 + 63) values.push_back(e);
+  }
+  int mismatches = 0;
+  for (const Extended& e : values) {
+    long double x = ToX87(e);
+    int64_t hardware;
+    asm("fistpll %0" : "=m"(hardware) : "t"(x) : "st");
+    const int64_t software = numeric::RoundToInt64(e);
+    if (software != hardware && ++mismatches <= 5) {
+      ADD_FAILURE() << Show(e) << ": x87 " << hardware << ", software " << software;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(SoftwareArithmetic, ComparisonsKeepSignedZerosEqualAndNaNsUnordered) {
   OperandSource source(79);
   std::vector<Extended> values = SpecialValues();
