@@ -257,10 +257,11 @@ struct ReportInteger {
   }
 
   // " d.dddddddddddddd": the sixteen digits of shown (< 10^15) begin with
-  // "0"; d is moved over it and the point takes d's place.
-  digit_characters::SixteenDigitCharacters(static_cast<uint32_t>(shown / 100000000),
-                                           static_cast<uint32_t>(shown % 100000000), text + 1);
-  text[1] = text[2];
+  // "0d"; d and the point are written over them, d taken from the integer
+  // rather than read back from the characters just stored.
+  const auto head = static_cast<uint32_t>(shown / 100000000);  // < 10^7
+  digit_characters::SixteenDigitCharacters(head, static_cast<uint32_t>(shown % 100000000), text + 1);
+  text[1] = static_cast<char>('0' + head / 1000000);
   text[2] = '.';
   text[0] = r.negative ? '-' : ' ';
   text[17] = 'E';
