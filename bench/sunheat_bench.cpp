@@ -83,6 +83,23 @@ void BM_RealText(benchmark::State& state) {
 }
 BENCHMARK(BM_RealText)->Arg(0)->Arg(1);
 
+// The same values six at a time, as a row lays them out.
+void BM_ReportRowTexts(benchmark::State& state) {
+  const auto& values = Values(state);
+  numeric::LoadRunEnvironment();
+  char row[kReportTextsAtOnce * (kReportWidth + 1)];
+  for (auto _ : state) {
+    for (size_t i = 0; i + kReportTextsAtOnce <= values.size(); i += kReportTextsAtOnce) {
+      const Extended* const six[kReportTextsAtOnce] = {&values[i],     &values[i + 1], &values[i + 2],
+                                                       &values[i + 3], &values[i + 4], &values[i + 5]};
+      ReportTexts(six, row, kReportWidth + 1);
+      benchmark::ClobberMemory();
+    }
+  }
+  SetLabel(state, values.size());
+}
+BENCHMARK(BM_ReportRowTexts)->Arg(0)->Arg(1);
+
 void BM_SnprintfLongDouble(benchmark::State& state) {
   const auto& values = Values(state);
   char text[64];
