@@ -104,7 +104,10 @@ SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
   uint64_t integer = split.hi;
   constexpr uint64_t kHalf = uint64_t{1} << 63;
   if (split.lo > kHalf || (split.lo == kHalf && (integer & 1) != 0)) ++integer;
-  return v.negative ? -static_cast<int64_t>(integer) : static_cast<int64_t>(integer);
+  // Negated as unsigned: a value that rounds to 2^63 gives INT64_MIN, the
+  // bits FISTP stores for it (it would also flag invalid; callers stay
+  // below).
+  return static_cast<int64_t>(v.negative ? 0 - integer : integer);
 }
 
 int64_t ExactIntegerToInt64(Extended integral) {
@@ -113,7 +116,7 @@ int64_t ExactIntegerToInt64(Extended integral) {
   // The caller guarantees an integral value below 2^63 in magnitude.
   const int shift = kBias + 63 - v.exponent;
   const uint64_t magnitude = shift >= 64 ? 0 : v.significand >> shift;
-  return v.negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  return static_cast<int64_t>(v.negative ? 0 - magnitude : magnitude);
 }
 
 }  // namespace numeric

@@ -89,8 +89,8 @@ Extended Sine(Extended x);
 Extended Cosine(Extended x);
 Extended RoundToInteger(Extended x);
 int64_t ExactIntegerToInt64(Extended integral);
-// RoundToInteger and ExactIntegerToInt64 in one, for |x| < 2^63, without
-// the normalised integral value in between.
+// RoundToInteger and ExactIntegerToInt64 in one, without the normalised
+// integral value in between, for x that rounds to below 2^63 in magnitude.
 int64_t RoundToInt64(Extended x);
 
 inline Extended operator+(Extended a, Extended b) { return Add(a, b); }
