@@ -177,17 +177,6 @@ struct ScaledInteger {
   return {static_cast<uint64_t>(EighteenDigitInteger(full.x)), full.decimalExponent};
 }
 
-}  // namespace
-
-Extended ScaleByPowerOfTen(Extended x, int32_t p) { return ScaleByPowerOfTenImpl(x, p); }
-
-ScaledValue DecimalScale(Extended x) { return DecimalScaleImpl(x, numeric::SignExponentOf(x)); }
-
-void MakeDigitSlots(Extended x, int32_t digitCount, DigitSlots& slots) {
-  MakeDigitSlotsImpl(x, digitCount, slots);
-}
-
-namespace {
 
 // The first half of a report text: the value reduced to its sign, its
 // 18-digit integer y and the decimal exponent of the scaling, or marked
@@ -270,6 +259,14 @@ struct ReportInteger {
 
 }  // namespace
 
+Extended ScaleByPowerOfTen(Extended x, int32_t p) { return ScaleByPowerOfTenImpl(x, p); }
+
+ScaledValue DecimalScale(Extended x) { return DecimalScaleImpl(x, numeric::SignExponentOf(x)); }
+
+void MakeDigitSlots(Extended x, int32_t digitCount, DigitSlots& slots) {
+  MakeDigitSlotsImpl(x, digitCount, slots);
+}
+
 void ReportText(const Extended& value, char* text) {
   const ReportInteger r = ReportScale(value);
   if (r.finite) {
@@ -294,6 +291,7 @@ void ReportTexts(const Extended* const (&values)[kReportTextsAtOnce], char* text
 }
 
 int32_t RealText(Extended value, int32_t width, char* text) {
+  // The report's width, fifteen digits and no blanks, has its short path.
   if (width == kReportWidth) {
     ReportText(value, text);
     return kReportWidth;
