@@ -165,14 +165,20 @@ int32_t NonFiniteText(Extended value, int32_t width, char* text) {
 }
 
 // The whole scaling loop and its 18-digit integer, for the values the
-// report's short path leaves aside. Not inlined, and not reshaped by the
-// optimiser (noipa), so that the short path keeps the value in memory where
-// the caller put it instead of copying it for this call.
+// report's short path leaves aside. Not inlined, and not cloned: GCC's clone
+// would take the value by copy, and the short path would then copy it out of
+// the caller's memory for every value. (Clang makes no such clone and does
+// not know the attribute.)
+#if defined(__clang__)
+#define SUNHEAT_NOT_CLONED
+#else
+#define SUNHEAT_NOT_CLONED [[gnu::noclone]]
+#endif
 struct ScaledInteger {
   uint64_t y;
   int32_t decimalExponent;
 };
-[[gnu::noipa]] ScaledInteger FullyScaledInteger(const Extended& value, bool negative, uint16_t biased) {
+[[gnu::noinline]] SUNHEAT_NOT_CLONED ScaledInteger FullyScaledInteger(const Extended& value, bool negative, uint16_t biased) {
   const ScaledValue full = DecimalScaleImpl(negative ? -value : value, biased);  // exact, -0 too
   return {static_cast<uint64_t>(EighteenDigitInteger(full.x)), full.decimalExponent};
 }
