@@ -1,6 +1,5 @@
 #include "report/report_writer.h"
 
-#include <cassert>
 #include <string_view>
 
 #include "report/real_text.h"

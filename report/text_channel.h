@@ -52,6 +52,7 @@ void EndLine();
 // bytes and the same writes as PutBytes(line, count) and EndLine().
 unsigned char* LineSpace();
 void EndLaidOutLine(int32_t count);
+
 void FlushChannel();
 void CloseChannel();
 
