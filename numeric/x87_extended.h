@@ -89,13 +89,27 @@ inline void ResetArithmetic() {
 // and left unreduced. The model never comes near that; the answer is then 0.
 inline constexpr uint16_t kStatusC2 = 0x0400;
 
+// FSIN and FCOS reduce an argument below 2^63 themselves and leave C2
+// clear; reading the status word waits for them to finish, so it is read
+// only for the arguments that can set C2 (|x| >= 2^63, infinities and NaNs,
+// which the quiet comparison sends there).
+inline bool InReducibleRange(Extended x) { return __builtin_isless(__builtin_fabsl(x), 0x1p63L); }
+
 inline Extended Sine(Extended x) {
+  if (__builtin_expect(InReducibleRange(x), 1)) {
+    asm("fsin" : "+t"(x));
+    return x;
+  }
   uint16_t status;
   asm("fsin\n\tfnstsw %1" : "+t"(x), "=a"(status));
   return (status & kStatusC2) ? 0.0L : x;
 }
 
 inline Extended Cosine(Extended x) {
+  if (__builtin_expect(InReducibleRange(x), 1)) {
+    asm("fcos" : "+t"(x));
+    return x;
+  }
   uint16_t status;
   asm("fcos\n\tfnstsw %1" : "+t"(x), "=a"(status));
   return (status & kStatusC2) ? 0.0L : x;
