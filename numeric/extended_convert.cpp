@@ -53,6 +53,15 @@ double NarrowUnrounded(Extended value, Flags& flags) {
   return std::bit_cast<double>(sign | (static_cast<uint64_t>(exponent) << 52) | (kept & 0xFFFFFFFFFFFFFu));
 }
 
+// significand / 2^fractionBits (1 to 64 bits dropped), rounded to nearest,
+// ties to even: what FRNDINT and FISTP do to the units place.
+uint64_t RoundedIntegerPart(uint64_t significand, int fractionBits) {
+  const wide::U128 split = wide::ShiftRight(wide::U128{significand, 0}, fractionBits);
+  constexpr uint64_t kHalf = uint64_t{1} << 63;
+  const bool up = split.lo > kHalf || (split.lo == kHalf && (split.hi & 1) != 0);
+  return split.hi + (up ? 1 : 0);
+}
+
 Extended RoundToIntegerUnrounded(Extended value, Flags& flags) {
   const Unpacked v = Unpack(value);
   if (v.kind == Kind::NaN) return PropagateNaN(value, value, flags);
@@ -61,11 +70,7 @@ Extended RoundToIntegerUnrounded(Extended value, Flags& flags) {
   const int fractionBits = kBias + 63 - v.exponent;
   if (fractionBits <= 0) return value;  // already an integer
   if (fractionBits > 64) return Zero(v.negative);  // below one half
-  const wide::U128 split = wide::ShiftRight(wide::U128{v.significand, 0}, fractionBits);
-  uint64_t integer = split.hi;
-  const uint64_t fraction = split.lo;
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
-  if (fraction > kHalf || (fraction == kHalf && (integer & 1) != 0)) ++integer;
+  const uint64_t integer = RoundedIntegerPart(v.significand, fractionBits);
   if (integer == 0) return Zero(v.negative);
   // Normalise the integer again; it has at most 64 bits, and 64 only when
   // rounding carried out of the 63 it had.
@@ -100,10 +105,7 @@ SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
   }
   // As RoundToIntegerUnrounded rounds, without normalising the integer
   // (below 2^63 by the caller's guarantee).
-  const wide::U128 split = wide::ShiftRight(wide::U128{v.significand, 0}, fractionBits);
-  uint64_t integer = split.hi;
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
-  if (split.lo > kHalf || (split.lo == kHalf && (integer & 1) != 0)) ++integer;
+  const uint64_t integer = RoundedIntegerPart(v.significand, fractionBits);
   // Negated as unsigned: a value that rounds to 2^63 gives INT64_MIN, the
   // bits FISTP stores for it (it would also flag invalid; callers stay
   // below).

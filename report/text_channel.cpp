@@ -69,31 +69,41 @@ void DrainAndRecord() {
   if (result != 0) SetIoStatus(result);
 }
 
+// Takes count bytes that already stand at buffer[bufferPos..]. Every time
+// the buffer fills, its 128 bytes are written and what lies beyond moves to
+// the front. False after a failed write (recorded), and the rest is dropped.
+bool TakeBytes(int32_t count) {
+  TextChannel& c = standardOutput;
+  c.bufferPos += count;
+  while (c.bufferPos >= kChannelBufferSize) {
+    const int32_t beyond = c.bufferPos - kChannelBufferSize;
+    c.bufferPos = kChannelBufferSize;
+    const int32_t result = DrainBuffer();
+    if (result != 0) {
+      SetIoStatus(result);
+      return false;
+    }
+    std::memmove(c.buffer, c.buffer + kChannelBufferSize, static_cast<size_t>(beyond));
+    c.bufferPos = beyond;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PutBytes(const void* bytes, int32_t count) {
   if (!EnsureOpen()) return;
   TextChannel& c = standardOutput;
   const auto* source = static_cast<const unsigned char*>(bytes);
-  for (;;) {
-    const int32_t free = kChannelBufferSize - c.bufferPos;
-    if (count < free) {
-      std::memcpy(c.buffer + c.bufferPos, source, static_cast<size_t>(count));
-      c.bufferPos += count;
-      return;
-    }
-    // Fill the buffer and write it at once; a failure drops the rest of
-    // this call.
-    std::memcpy(c.buffer + c.bufferPos, source, static_cast<size_t>(free));
-    c.bufferPos += free;
-    source += free;
-    count -= free;
-    const int32_t result = DrainBuffer();
-    if (result != 0) {
-      SetIoStatus(result);
-      return;
-    }
-  }
+  // In pieces that fit the room behind the buffer; a failure drops the rest
+  // of this call. An empty call still writes a buffer that PutChar left full.
+  do {
+    const int32_t piece = count < kLineSpace ? count : kLineSpace;
+    std::memcpy(c.buffer + c.bufferPos, source, static_cast<size_t>(piece));
+    if (!TakeBytes(piece)) return;
+    source += piece;
+    count -= piece;
+  } while (count > 0);
 }
 
 void PutChar(unsigned char byte) {
@@ -149,22 +159,7 @@ void EndLaidOutLine(int32_t count) {
     *end = kCrLf[1];
     count += 1;
   }
-  c.bufferPos += count;
-  // Every time the buffer fills, its 128 bytes are written and what lies
-  // beyond moves to the front: the blocks PutBytes would have written. A
-  // failure drops the rest of the line, as it drops the rest of a PutBytes.
-  while (c.bufferPos >= kChannelBufferSize) {
-    const int32_t beyond = c.bufferPos - kChannelBufferSize;
-    c.bufferPos = kChannelBufferSize;
-    const int32_t result = DrainBuffer();
-    if (result != 0) {
-      SetIoStatus(result);
-      return;
-    }
-    std::memmove(c.buffer, c.buffer + kChannelBufferSize, static_cast<size_t>(beyond));
-    c.bufferPos = beyond;
-  }
-  if (c.drainAtLineEnd) DrainAndRecord();
+  if (TakeBytes(count) && c.drainAtLineEnd) DrainAndRecord();
 }
 
 void FlushChannel() {

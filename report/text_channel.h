@@ -28,7 +28,9 @@ struct TextChannel {
   ChannelMode mode = ChannelMode::Closed;
   uint16_t flags = 0;  // bit 0: crlfLineEnd
   int32_t bufferPos = 0;
-  // The 128-byte buffer, followed by room for a line laid out in place.
+  // The 128-byte buffer, followed by room for what is put after it before
+  // the full block is written: a line laid out in place, or a piece of a
+  // PutBytes.
   unsigned char buffer[kChannelBufferSize + kLineSpace] = {};
   bool drainAtLineEnd = false;  // the line-end flush: DrainBuffer, or nothing
   bool writeFailed = false;     // a write failed: later blocks are dropped
