@@ -95,25 +95,30 @@ inline constexpr uint16_t kStatusC2 = 0x0400;
 // which the quiet comparison sends there).
 inline bool InReducibleRange(Extended x) { return __builtin_isless(__builtin_fabsl(x), 0x1p63L); }
 
-inline Extended Sine(Extended x) {
+enum class Trigonometric : uint8_t { Sine, Cosine };
+
+template <Trigonometric kFunction>
+inline Extended SineOrCosine(Extended x) {
+  constexpr bool kSine = kFunction == Trigonometric::Sine;
   if (__builtin_expect(InReducibleRange(x), 1)) {
-    asm("fsin" : "+t"(x));
+    if constexpr (kSine) {
+      asm("fsin" : "+t"(x));
+    } else {
+      asm("fcos" : "+t"(x));
+    }
     return x;
   }
   uint16_t status;
-  asm("fsin\n\tfnstsw %1" : "+t"(x), "=a"(status));
+  if constexpr (kSine) {
+    asm("fsin\n\tfnstsw %1" : "+t"(x), "=a"(status));
+  } else {
+    asm("fcos\n\tfnstsw %1" : "+t"(x), "=a"(status));
+  }
   return (status & kStatusC2) ? 0.0L : x;
 }
 
-inline Extended Cosine(Extended x) {
-  if (__builtin_expect(InReducibleRange(x), 1)) {
-    asm("fcos" : "+t"(x));
-    return x;
-  }
-  uint16_t status;
-  asm("fcos\n\tfnstsw %1" : "+t"(x), "=a"(status));
-  return (status & kStatusC2) ? 0.0L : x;
-}
+inline Extended Sine(Extended x) { return SineOrCosine<Trigonometric::Sine>(x); }
+inline Extended Cosine(Extended x) { return SineOrCosine<Trigonometric::Cosine>(x); }
 
 // FRNDINT: to an integer under the current rounding mode (nearest, ties to
 // even, in the run environment).
