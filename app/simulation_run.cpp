@@ -8,9 +8,9 @@
 #include "report/report_writer.h"
 #include "report/text_channel.h"
 
-void RunPass(SimulationState& s, int32_t hour) {
+void RunPass(SimulationState& s, const SiteTerms& site, int32_t hour) {
   using numeric::Widen;
-  SolarGeometry(s, hour);
+  SolarGeometry(s, site, hour);
   EnergyBalanceFilter(s);
   // Each stored double widened exactly.
   WriteRow(Widen(s.dayNumber), Widen(s.estimatedTemperature), Widen(s.sinElevation),
@@ -18,11 +18,12 @@ void RunPass(SimulationState& s, int32_t hour) {
 }
 
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) {
+  const SiteTerms site = SiteTermsOf(state);
   WriteHeader();
   CheckIo();
   for (int32_t hour = 0; hour != kRunHours; ++hour) {
     if (beforePass != nullptr) beforePass(hour);
-    RunPass(state, hour);
+    RunPass(state, site, hour);
     CheckIo();
   }
 }
@@ -36,9 +37,14 @@ void RunSimulation(const RunHooks& hooks) {
   MakeFailureObjectsAvailable();
   InitialiseState(state);
   RunTable(state, hooks.beforePass);
-  // The last block of the table is written and checked like every line:
-  // a failure there is reported, not ended with status 0.
+  // The last block of the table is written and checked like every line: a
+  // failure there is reported, not ended with status 0. Then standard
+  // output is closed and checked too, since some file systems (NFS, FUSE)
+  // report a failed write only at close; that report goes to standard
+  // error, standard output being gone.
   CloseChannel();
+  CheckIo();
+  CloseStandardOutput();
   CheckIo();
   EndProcess(0);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/simulation_state.h"
+#include "model/solar_geometry.h"
 
 inline constexpr int32_t kRunHours = 26300;
 
@@ -19,10 +20,10 @@ struct RunHooks {
 };
 
 // One pass: SolarGeometry, EnergyBalanceFilter, WriteRow (no check).
-void RunPass(SimulationState& state, int32_t hour);
+void RunPass(SimulationState& state, const SiteTerms& site, int32_t hour);
 
-// The header and every pass, each line followed by CheckIo. Expects the
-// state initialised and the run environment loaded.
+// The site's terms, then the header and every pass, each line followed by
+// CheckIo. Expects the state initialised and the run environment loaded.
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr);
 
 // The process: start-up, initial values, the table, its last block written

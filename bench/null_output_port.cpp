@@ -12,4 +12,6 @@ bool WriteReport(const unsigned char*, int32_t) { return true; }
 
 void WriteStandardError(const unsigned char*, int32_t) {}
 
+int32_t CloseStandardOutput() { return 0; }
+
 }  // namespace output_port

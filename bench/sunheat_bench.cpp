@@ -31,8 +31,9 @@ const std::vector<Extended>& RunValues() {
     std::vector<Extended> v;
     SimulationState s{};
     InitialiseState(s);
+    const SiteTerms site = SiteTermsOf(s);
     for (int32_t hour = 0; hour < kRunHours; ++hour) {
-      SolarGeometry(s, hour);
+      SolarGeometry(s, site, hour);
       EnergyBalanceFilter(s);
       for (double d : {s.dayNumber, s.estimatedTemperature, s.sinElevation, s.declination, s.sinHourAngle,
                        s.netRadiation}) {
@@ -132,9 +133,10 @@ void BM_ModelPass(benchmark::State& state) {
   numeric::LoadRunEnvironment();
   SimulationState s{};
   InitialiseState(s);
+  const SiteTerms site = SiteTermsOf(s);
   int32_t hour = 0;
   for (auto _ : state) {
-    SolarGeometry(s, hour);
+    SolarGeometry(s, site, hour);
     EnergyBalanceFilter(s);
     benchmark::DoNotOptimize(s);
     if (++hour == kRunHours) {

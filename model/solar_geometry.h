@@ -12,5 +12,16 @@
 #include <cstdint>
 
 #include "model/simulation_state.h"
+#include "numeric/extended.h"
 
-void SolarGeometry(SimulationState& state, int32_t hour);
+// The site's terms: the sine and cosine of the latitude. The latitude is the
+// same in every pass, so a run takes them once, before its first pass, and
+// passes them in; the same argument gives the same result, so the digits
+// are those of taking them in every pass.
+struct SiteTerms {
+  numeric::Extended sinLatitude;
+  numeric::Extended cosLatitude;
+};
+SiteTerms SiteTermsOf(const SimulationState& state);
+
+void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour);

@@ -3,19 +3,20 @@
 // the number text are written against this header alone; which backend
 // stands behind it is chosen at configure time (SUNHEAT_ARITHMETIC).
 //
-// Every backend provides, in namespace numeric:
+// Every backend provides, in namespace numeric, with the same results and
+// the same exception flags (a trap, in the run environment):
 //   Extended                       sign, 15-bit biased exponent, 64-bit
 //                                  significand with explicit integer bit;
 //                                  + - * / (each one rounding to nearest-even
-//                                  at 64 bits), unary -, and comparisons
+//                                  at 64 bits) and unary -
+//   Equal, Less, LessOrEqual       with the x87's NaN rules (the built-in
+//                                  operators' differ between compilers)
 //   ExtendedFromParts(se, sig)     a finite constant from its bits (constexpr)
 //   ExtendedFromBits(se, sig)      any bit pattern
 //   Widen(double), FromInteger     exact conversions
 //   Narrow(Extended)               to double, round to nearest-even
 //   Sine, Cosine                   reduced with the x87's 66-bit pi
-//   RoundToInteger                 nearest, ties to even (FRNDINT)
-//   ExactIntegerToInt64            of a value already integral, |x| < 2^63
-//   RoundToInt64                   the two in one, |x| < 2^63
+//   RoundToInt64                   nearest, ties to even (FISTP)
 //   SignExponentOf, SignificandOf  the bits
 //   LoadRunEnvironment             64-bit precision, nearest, and traps on
 //                                  invalid operation, division by zero and

@@ -1,6 +1,7 @@
 // Addition and subtraction: align the smaller operand to the larger in 128
 // bits (what falls off the end or-ed into a sticky bit), add or subtract the
 // magnitudes exactly, and hand the 128-bit result to RoundPack.
+#include "numeric/extended_round_pack.h"
 #include "numeric/software_internal.h"
 
 namespace numeric {

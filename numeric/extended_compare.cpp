@@ -1,5 +1,6 @@
 // Comparisons: by sign, then exponent, then significand, with +0 equal to
-// -0 and a NaN unordered.
+// -0 and a NaN unordered. A NaN operand is an invalid operation as FUCOMI
+// (Equal: a signalling one only) and FCOMI (the others: any) make it.
 #include "numeric/software_internal.h"
 
 namespace numeric {
@@ -40,12 +41,34 @@ Order Compare(Extended aBits, Extended bBits) {
   return magnitude < 0 ? Order::Less : Order::Greater;
 }
 
+// An unordered comparison's flags: invalid for a signalling NaN, and for a
+// quiet one too when the comparison is an ordered one.
+void FlagUnordered(Extended a, Extended b, bool ordered, uint64_t callerAddress) {
+  const bool signalling = (Unpack(a).kind == Kind::NaN && IsSignallingNaN(a)) ||
+                          (Unpack(b).kind == Kind::NaN && IsSignallingNaN(b));
+  if (!ordered && !signalling) return;
+  Flags flags;
+  flags.bits |= kFlagInvalid;
+  FinishFlags(flags, callerAddress);
+}
+
 }  // namespace
 
-bool Equal(Extended a, Extended b) { return Compare(a, b) == Order::Equal; }
-bool Less(Extended a, Extended b) { return Compare(a, b) == Order::Less; }
-bool LessOrEqual(Extended a, Extended b) {
+SUNHEAT_NOINLINE bool Equal(Extended a, Extended b) {
   const Order order = Compare(a, b);
+  if (order == Order::Unordered) FlagUnordered(a, b, false, SUNHEAT_CALLER_ADDRESS());
+  return order == Order::Equal;
+}
+
+SUNHEAT_NOINLINE bool Less(Extended a, Extended b) {
+  const Order order = Compare(a, b);
+  if (order == Order::Unordered) FlagUnordered(a, b, true, SUNHEAT_CALLER_ADDRESS());
+  return order == Order::Less;
+}
+
+SUNHEAT_NOINLINE bool LessOrEqual(Extended a, Extended b) {
+  const Order order = Compare(a, b);
+  if (order == Order::Unordered) FlagUnordered(a, b, true, SUNHEAT_CALLER_ADDRESS());
   return order == Order::Less || order == Order::Equal;
 }
 

@@ -1,5 +1,6 @@
 // Conversions out of the extended format: to double as the x87 store rounds,
-// to an integral value as FRNDINT rounds, and of an integral value to int64.
+// and to int64 as FISTP rounds; and the one conversion into it that can
+// trap, a signalling NaN widened from a double.
 #include <bit>
 
 #include "numeric/software_internal.h"
@@ -10,7 +11,7 @@ namespace {
 
 using namespace software;
 
-double NarrowUnrounded(Extended value, Flags& flags) {
+double NarrowUntrapped(Extended value, Flags& flags) {
   const Unpacked v = Unpack(value);
   const uint64_t sign = v.negative ? uint64_t{1} << 63 : 0;
   switch (v.kind) {
@@ -18,7 +19,7 @@ double NarrowUnrounded(Extended value, Flags& flags) {
     case Kind::Infinity: return std::bit_cast<double>(sign | 0x7FF0000000000000u);
     case Kind::NaN: {
       // The top of the significand, made quiet; a signalling NaN is invalid.
-      if ((value.significand & (uint64_t{1} << 62)) == 0) flags.bits |= kFlagInvalid;
+      if (IsSignallingNaN(value)) flags.bits |= kFlagInvalid;
       const uint64_t fraction = ((value.significand << 1) >> 12) | (uint64_t{1} << 51);
       return std::bit_cast<double>(sign | 0x7FF0000000000000u | fraction);
     }
@@ -62,63 +63,54 @@ uint64_t RoundedIntegerPart(uint64_t significand, int fractionBits) {
   return split.hi + (up ? 1 : 0);
 }
 
-Extended RoundToIntegerUnrounded(Extended value, Flags& flags) {
-  const Unpacked v = Unpack(value);
-  if (v.kind == Kind::NaN) return PropagateNaN(value, value, flags);
-  if (v.kind != Kind::Finite) return value;
-  // Bits of the significand below the units place.
-  const int fractionBits = kBias + 63 - v.exponent;
-  if (fractionBits <= 0) return value;  // already an integer
-  if (fractionBits > 64) return Zero(v.negative);  // below one half
-  const uint64_t integer = RoundedIntegerPart(v.significand, fractionBits);
-  if (integer == 0) return Zero(v.negative);
-  // Normalise the integer again; it has at most 64 bits, and 64 only when
-  // rounding carried out of the 63 it had.
-  const int shift = std::countl_zero(integer);
-  return Extended{integer << shift, static_cast<uint16_t>((v.negative ? 0x8000 : 0) | (kBias + 63 - shift))};
-}
-
 }  // namespace
 
 SUNHEAT_NOINLINE double Narrow(Extended value) {
   Flags flags;
-  const double result = NarrowUnrounded(value, flags);
+  const double result = NarrowUntrapped(value, flags);
   if (flags.bits != 0) FinishFlags(flags, SUNHEAT_CALLER_ADDRESS());
   return result;
 }
 
-SUNHEAT_NOINLINE Extended RoundToInteger(Extended x) {
-  Flags flags;
-  const Extended result = RoundToIntegerUnrounded(x, flags);
-  return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
-}
-
 SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
   const Unpacked v = Unpack(x);
-  const int fractionBits = kBias + 63 - v.exponent;
-  if (v.kind != Kind::Finite || fractionBits <= 0 || fractionBits > 64) {
-    // Zero, NaN, infinity, an integer already, or below one half: the two
-    // steps as they are, the trap address this call's caller's.
-    Flags flags;
-    const Extended integral = Finish(RoundToIntegerUnrounded(x, flags), flags, SUNHEAT_CALLER_ADDRESS());
-    return ExactIntegerToInt64(integral);
+  if (v.kind == Kind::Zero) return 0;
+  // FISTP's answer where the result is no int64 (NaN, infinity, 2^63 or
+  // more in magnitude): invalid operation, and the "integer indefinite"
+  // INT64_MIN when that is masked.
+  constexpr uint64_t kIndefiniteInteger = uint64_t{1} << 63;
+  bool outOfRange = v.kind != Kind::Finite;
+  uint64_t magnitude = 0;
+  if (!outOfRange) {
+    // Bits of the significand below the units place.
+    const int fractionBits = kBias + 63 - v.exponent;
+    if (fractionBits > 64) return 0;  // below one half
+    if (fractionBits < 0) {
+      outOfRange = true;
+    } else {
+      magnitude = fractionBits == 0 ? v.significand : RoundedIntegerPart(v.significand, fractionBits);
+      // -2^63 is the one value of that magnitude an int64 holds.
+      outOfRange = magnitude > kIndefiniteInteger - (v.negative ? 0 : 1);
+    }
   }
-  // As RoundToIntegerUnrounded rounds, without normalising the integer
-  // (below 2^63 by the caller's guarantee).
-  const uint64_t integer = RoundedIntegerPart(v.significand, fractionBits);
-  // Negated as unsigned: a value that rounds to 2^63 gives INT64_MIN, the
-  // bits FISTP stores for it (it would also flag invalid; callers stay
-  // below).
-  return static_cast<int64_t>(v.negative ? 0 - integer : integer);
-}
-
-int64_t ExactIntegerToInt64(Extended integral) {
-  const Unpacked v = Unpack(integral);
-  if (v.kind != Kind::Finite) return 0;
-  // The caller guarantees an integral value below 2^63 in magnitude.
-  const int shift = kBias + 63 - v.exponent;
-  const uint64_t magnitude = shift >= 64 ? 0 : v.significand >> shift;
+  if (outOfRange) {
+    Flags flags;
+    flags.bits |= kFlagInvalid;
+    FinishFlags(flags, SUNHEAT_CALLER_ADDRESS());
+    return static_cast<int64_t>(kIndefiniteInteger);
+  }
+  // Negated as unsigned: -2^63 too.
   return static_cast<int64_t>(v.negative ? 0 - magnitude : magnitude);
 }
+
+namespace software {
+
+SUNHEAT_NOINLINE Extended WidenSignallingNaN(Extended quieted) {
+  Flags flags;
+  flags.bits |= kFlagInvalid;
+  return Finish(quieted, flags, SUNHEAT_CALLER_ADDRESS());
+}
+
+}  // namespace software
 
 }  // namespace numeric

@@ -1,6 +1,7 @@
 // Division: a 64-bit quotient of the significands, then the next 64 bits of
 // the quotient from the remainder, with whatever is left or-ed into the last
 // bit; RoundPack rounds that once.
+#include "numeric/extended_round_pack.h"
 #include "numeric/software_internal.h"
 
 namespace numeric {
@@ -9,7 +10,7 @@ namespace {
 
 using namespace software;
 
-Extended DivideUnrounded(Extended aBits, Extended bBits, Flags& flags) {
+Extended DivideUntrapped(Extended aBits, Extended bBits, Flags& flags) {
   const Unpacked a = Unpack(aBits);
   const Unpacked b = Unpack(bBits);
   if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PropagateNaN(aBits, bBits, flags);
@@ -53,7 +54,7 @@ Extended DivideUnrounded(Extended aBits, Extended bBits, Flags& flags) {
 
 SUNHEAT_NOINLINE Extended Divide(Extended a, Extended b) {
   Flags flags;
-  const Extended result = DivideUnrounded(a, b, flags);
+  const Extended result = DivideUntrapped(a, b, flags);
   return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
 }
 

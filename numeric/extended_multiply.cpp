@@ -1,5 +1,6 @@
 // Multiplication: the exact 128-bit product of the significands, rounded
 // once by RoundPack.
+#include "numeric/extended_round_pack.h"
 #include "numeric/software_internal.h"
 
 namespace numeric {
@@ -8,7 +9,7 @@ namespace {
 
 using namespace software;
 
-Extended MultiplyUnrounded(Extended aBits, Extended bBits, Flags& flags) {
+Extended MultiplyUntrapped(Extended aBits, Extended bBits, Flags& flags) {
   const Unpacked a = Unpack(aBits);
   const Unpacked b = Unpack(bBits);
   if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PropagateNaN(aBits, bBits, flags);
@@ -36,7 +37,7 @@ Extended MultiplyUnrounded(Extended aBits, Extended bBits, Flags& flags) {
 
 SUNHEAT_NOINLINE Extended Multiply(Extended a, Extended b) {
   Flags flags;
-  const Extended result = MultiplyUnrounded(a, b, flags);
+  const Extended result = MultiplyUntrapped(a, b, flags);
   return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
 }
 

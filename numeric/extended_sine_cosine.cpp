@@ -31,6 +31,7 @@
 // (checked against MPFR).
 #include <cmath>
 
+#include "numeric/extended_round_pack.h"
 #include "numeric/software_internal.h"
 
 namespace numeric {

@@ -21,6 +21,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace numeric {
 
@@ -38,16 +39,26 @@ constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand)
 constexpr uint16_t SignExponentOf(const Extended& value) { return value.signExponent; }
 constexpr uint64_t SignificandOf(const Extended& value) { return value.significand; }
 
-// Exact: every double, subnormals included, is a normal extended value.
+namespace software {
+// Flags invalid operation (a trap in the run environment, at the caller) and
+// returns the value: the x87 load of a signalling NaN.
+Extended WidenSignallingNaN(Extended quieted);
+}  // namespace software
+
+// Exact: every double, subnormals included, is a normal extended value. A
+// NaN is made quiet, as the x87 loads it; a signalling one is an invalid
+// operation, as there (never for a constant: none is a NaN).
 constexpr Extended Widen(double value) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const auto sign = static_cast<uint16_t>((bits >> 48) & 0x8000);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
   if (exponent == 0x7FF) {
-    // Infinity, or a NaN made quiet, as the x87 loads it.
-    const uint64_t quiet = fraction != 0 ? (uint64_t{1} << 62) : 0;
-    return Extended{(uint64_t{1} << 63) | quiet | (fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
+    if (fraction == 0) return Extended{uint64_t{1} << 63, static_cast<uint16_t>(sign | 0x7FFF)};
+    const Extended quiet{(uint64_t{3} << 62) | (fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
+    const bool signalling = (fraction & (uint64_t{1} << 51)) == 0;
+    if (signalling && !std::is_constant_evaluated()) return software::WidenSignallingNaN(quiet);
+    return quiet;
   }
   if (exponent == 0) {
     if (fraction == 0) return Extended{0, sign};
@@ -87,10 +98,9 @@ Extended Divide(Extended a, Extended b);
 double Narrow(Extended value);
 Extended Sine(Extended x);
 Extended Cosine(Extended x);
-Extended RoundToInteger(Extended x);
-int64_t ExactIntegerToInt64(Extended integral);
-// RoundToInteger and ExactIntegerToInt64 in one, without the normalised
-// integral value in between, for x that rounds to below 2^63 in magnitude.
+// To the nearest integer, ties to even, as FISTP stores it: a NaN, an
+// infinity or a result beyond the int64 range is an invalid operation
+// (INT64_MIN when masked).
 int64_t RoundToInt64(Extended x);
 
 inline Extended operator+(Extended a, Extended b) { return Add(a, b); }
@@ -98,18 +108,13 @@ inline Extended operator-(Extended a, Extended b) { return Subtract(a, b); }
 inline Extended operator*(Extended a, Extended b) { return Multiply(a, b); }
 inline Extended operator/(Extended a, Extended b) { return Divide(a, b); }
 
-// Comparisons as the x87's: +0 equals -0, and a NaN is unordered, so every
-// comparison with one is false but !=.
+// Comparisons as the x87's FUCOMI (Equal) and FCOMI (the others): +0 equals
+// -0, and a NaN is unordered, so every comparison with one is false. Equal
+// is an invalid operation only for a signalling NaN, the ordered ones for
+// any NaN.
 bool Equal(Extended a, Extended b);
 bool Less(Extended a, Extended b);
 bool LessOrEqual(Extended a, Extended b);
-
-inline bool operator==(Extended a, Extended b) { return Equal(a, b); }
-inline bool operator!=(Extended a, Extended b) { return !Equal(a, b); }
-inline bool operator<(Extended a, Extended b) { return Less(a, b); }
-inline bool operator<=(Extended a, Extended b) { return LessOrEqual(a, b); }
-inline bool operator>(Extended a, Extended b) { return Less(b, a); }
-inline bool operator>=(Extended a, Extended b) { return LessOrEqual(b, a); }
 
 // The environment: whether invalid operation, division by zero and overflow
 // trap (the run) or give masked results (the default).

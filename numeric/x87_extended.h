@@ -120,29 +120,35 @@ inline Extended SineOrCosine(Extended x) {
 inline Extended Sine(Extended x) { return SineOrCosine<Trigonometric::Sine>(x); }
 inline Extended Cosine(Extended x) { return SineOrCosine<Trigonometric::Cosine>(x); }
 
-// FRNDINT: to an integer under the current rounding mode (nearest, ties to
-// even, in the run environment).
-inline Extended RoundToInteger(Extended x) {
-  asm("frndint" : "+t"(x));
-  return x;
-}
-
-// FISTP of a value that is already an integer and below 2^63 in magnitude,
-// so the conversion is exact whatever the rounding mode (and, unlike a C++
-// cast, it does not switch the control word to truncation and back).
-inline int64_t ExactIntegerToInt64(Extended integral) {
-  int64_t result;
-  asm("fistpll %0" : "=m"(result) : "t"(integral) : "st");
-  return result;
-}
-
-// Rounds to an integer (nearest, ties to even) and converts it, for
-// |x| < 2^63: FRNDINT followed by the exact FISTP above, in one FISTP,
-// which rounds by the same rule.
+// To the nearest integer, ties to even (the run's rounding), as FISTP
+// stores it; unlike a C++ cast it does not switch the control word to
+// truncation and back. A NaN, an infinity or a result beyond the int64
+// range is an invalid operation.
 inline int64_t RoundToInt64(Extended x) {
   int64_t result;
   asm("fistpll %0" : "=m"(result) : "t"(x) : "st");
   return result;
+}
+
+// Comparisons with the instructions' own NaN rules, whatever the compiler
+// would choose for the operators (g++ uses FCOMI for <, clang FUCOMI): Equal
+// is FUCOMI, an invalid operation only for a signalling NaN; Less and
+// LessOrEqual are FCOMI, an invalid operation for any NaN. An unordered
+// result sets the parity flag, and every comparison is then false.
+inline bool Equal(Extended a, Extended b) {
+  bool zero, unordered;
+  asm("fucomi %%st(1), %%st" : "=@ccz"(zero), "=@ccp"(unordered) : "t"(a), "u"(b));
+  return zero && !unordered;
+}
+inline bool Less(Extended a, Extended b) {
+  bool below, unordered;
+  asm("fcomi %%st(1), %%st" : "=@ccb"(below), "=@ccp"(unordered) : "t"(a), "u"(b));
+  return below && !unordered;
+}
+inline bool LessOrEqual(Extended a, Extended b) {
+  bool belowOrEqual, unordered;
+  asm("fcomi %%st(1), %%st" : "=@ccbe"(belowOrEqual), "=@ccp"(unordered) : "t"(a), "u"(b));
+  return belowOrEqual && !unordered;
 }
 
 }  // namespace numeric

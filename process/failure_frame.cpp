@@ -1,5 +1,7 @@
 #include "process/failure_frame.h"
 
+#include <csignal>
+
 #include "numeric/arithmetic_trap.h"
 #include "numeric/extended.h"
 #include "process/failure_report.h"
@@ -9,14 +11,55 @@
 namespace {
 
 bool objectsAvailable = false;
-// Set once an ending has begun: a fault after that (inside the report, say)
-// can only end the process through the last-resort line.
-volatile bool handling = false;
+
+// How far an ending has come. A fault handler may run in the middle of any
+// ending (a fault in the report, or a signal sent by another process), so
+// the stage is a sig_atomic_t: read and written whole even then, and
+// volatile, so that the handler sees the value the interrupted code stored.
+enum EndingStage : int {
+  kNoEnding = 0,
+  kEnding = 1,            // a report or the end sequence is under way
+  kLastResortUnderway = 2,  // the last-resort line is being written
+};
+volatile std::sig_atomic_t endingStage = kNoEnding;
 
 FailureObject raisedObject;
 // Faults get storage of their own: a fault while a raised object is being
 // reported must not overwrite the text being written.
 FailureObject faultObject;
+
+// The last-resort line, then the end. Its line is always written, with
+// address 0 for a failure that has no code address (a signal sent by
+// another process): a status other than 0 and 1 always comes with a line.
+// Inside a failed ending nothing more may run, not even the final write; a
+// failure inside this very path ends the process at once.
+[[noreturn]] void EndWithLastResort(int32_t number, uint64_t address) {
+  const int stage = endingStage;
+  if (stage == kLastResortUnderway) process_platform::ExitProcess(number);
+  endingStage = kLastResortUnderway;
+  LastResortLine(number, address);
+  if (stage != kNoEnding) process_platform::ExitProcess(number);
+  EndProcess(number);
+}
+
+// Reports the object when failure objects are available and no ending is
+// under way; otherwise the last-resort line with lastResortNumber.
+[[noreturn]] void EndWithFailure(const FailureObject& object, int32_t lastResortNumber, uint64_t address) {
+  if (endingStage != kNoEnding || !objectsAvailable) EndWithLastResort(lastResortNumber, address);
+  endingStage = kEnding;
+  // A trapped arithmetic state must not trap again while reporting.
+  numeric::ResetArithmetic();
+  ReportFailure(object, address);
+  EndProcess(1);
+}
+
+// Every fault comes here: the platform's (signals, the exception filter)
+// and the software arithmetic's traps, each through the handler it was
+// given at start-up. Async-signal-safe.
+[[noreturn]] void HandleFault(const FaultDetails& details, uint64_t failureAddress) {
+  MapPlatformFault(details, faultObject);
+  EndWithFailure(faultObject, LastResortNumber(details.fault), failureAddress);
+}
 
 // A trap of the software arithmetic: the same failure as the x87's.
 [[noreturn]] void OnArithmeticTrap(numeric::ArithmeticTrap trap, uint64_t address) {
@@ -32,7 +75,7 @@ FailureObject faultObject;
 }  // namespace
 
 void InstallFailureHandler() {
-  process_platform::InstallFaultHandler();
+  process_platform::InstallFaultHandler(HandleFault);
   numeric::SetTrapHandler(OnArithmeticTrap);
 }
 
@@ -40,33 +83,17 @@ void MakeFailureObjectsAvailable() { objectsAvailable = true; }
 
 bool FailureObjectsAvailable() { return objectsAvailable; }
 
-FailureObject& FailureStorage() { return raisedObject; }
-
 // No debugger filter is consulted first: POSIX has none, and on Windows this
 // runs inside the unhandled-exception filter, after the system has already
 // made that choice.
-void EndWithFailure(const FailureObject* object, int32_t lastResortNumber, uint64_t address) {
-  const bool nested = handling;
-  handling = true;
-  if (object != nullptr && objectsAvailable && !nested) {
-    // A trapped arithmetic state must not trap again while reporting.
-    numeric::ResetArithmetic();
-    ReportFailure(*object, address);
-    EndProcess(1);
-  }
-  if (address != 0) LastResortLine(lastResortNumber, address);
-  // Inside a failed ending nothing more may run: not even the final write.
-  if (nested) process_platform::ExitProcess(lastResortNumber);
-  EndProcess(lastResortNumber);
-}
-
 void RaiseFailure(const FailureObject& object, uint64_t failureAddress) {
-  EndWithFailure(&object, kUnreportableObject, failureAddress);
+  EndWithFailure(object, kUnreportableObject, failureAddress);
 }
 
-void HandleFault(const FaultDetails& details, uint64_t failureAddress) {
-  MapPlatformFault(details, faultObject);
-  EndWithFailure(&faultObject, LastResortNumber(details.fault), failureAddress);
+void RaiseInOutError(int32_t code, uint64_t failureAddress) {
+  if (!objectsAvailable) EndWithLastResort(code & 0xFF, failureAddress);
+  MakeInOutError(code, raisedObject);
+  RaiseFailure(raisedObject, failureAddress);
 }
 
 void EndProcess(int32_t status) {

@@ -7,10 +7,29 @@
 
 namespace {
 
-// Standard output first; what it refuses goes to standard error, so that a
-// full disk or a vanished reader still leaves the user the report.
-void WriteReportBytes(const unsigned char* bytes, int32_t count) {
-  if (!output_port::WriteReport(bytes, count)) output_port::WriteStandardError(bytes, count);
+// Where the report goes is decided once. Standard output first, so that the
+// report follows the table; once standard output refuses any of it (a full
+// disk, a vanished reader), everything goes to standard error, whole, from
+// its first byte: standard output then holds the table's prefix and at most
+// the piece of the report it accepted before failing, and standard error
+// the complete report.
+bool reportToStandardError = false;
+
+// One text, CR LF included, in one write where it goes.
+void WriteReportText(const char* text, int32_t length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  if (!reportToStandardError && output_port::WriteReport(bytes, length)) return;
+  reportToStandardError = true;
+  output_port::WriteStandardError(bytes, length);
+}
+
+// The text with CR LF after it, into line; returns the length.
+template <int32_t kCapacity>
+int32_t WithLineEnd(const char (&text)[kCapacity], int32_t length, char (&line)[kCapacity + 2]) {
+  for (int32_t i = 0; i < length; ++i) line[i] = text[i];
+  line[length] = static_cast<char>(kCrLf[0]);
+  line[length + 1] = static_cast<char>(kCrLf[1]);
+  return length + 2;
 }
 
 // Images are laid out from their first page; an address outside every
@@ -60,10 +79,11 @@ void ReportFailure(const FailureObject& object, uint64_t failureAddress) {
   // The two lines.
   char text[kFailureTextCapacity];
   const int32_t length = FailureText(object.failureClass->name, fileName, offset, object.message, text);
+  char line[kFailureTextCapacity + 2];
+  const int32_t lineLength = WithLineEnd(text, length, line);
   // Table bytes still buffered first, then the report; results ignored.
   FlushChannel();
-  WriteReportBytes(reinterpret_cast<const unsigned char*>(text), length);
-  WriteReportBytes(kCrLf, 2);
+  WriteReportText(line, lineLength);
 }
 
 int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResortCapacity]) {
@@ -83,8 +103,8 @@ int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResor
 
 void LastResortLine(int32_t number, uint64_t address) {
   char text[kLastResortCapacity];
-  const int32_t length = LastResortText(number, address, text);
+  char line[kLastResortCapacity + 2];
+  const int32_t lineLength = WithLineEnd(text, LastResortText(number, address, text), line);
   DrainIgnoringFailure();
-  WriteReportBytes(reinterpret_cast<const unsigned char*>(text), length);
-  WriteReportBytes(kCrLf, 2);
+  WriteReportText(line, lineLength);
 }

@@ -26,13 +26,15 @@ int32_t FailureText(const char* className, const char* fileName, uint64_t offset
                     const char* message, char (&text)[kFailureTextCapacity]);
 
 // Finds the module and offset of the address, flushes the channel, writes
-// the text and CR LF to standard output. Bytes that standard output refuses
-// go to standard error instead; a failure there is ignored.
+// the text and CR LF to standard output in one write. When standard output
+// refuses any of it, the whole text goes to standard error instead, and so
+// does every later report text (a failure there is ignored).
 void ReportFailure(const FailureObject& object, uint64_t failureAddress);
 
 inline constexpr int32_t kLastResortCapacity = 48;
 int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResortCapacity]);
 
-// Drains the channel (ignoring a failure), then writes the line and CR LF,
-// to standard error what standard output refuses.
+// Drains the channel (ignoring a failure), then writes the line and CR LF
+// as ReportFailure writes its text: to standard output, or to standard
+// error once standard output has refused a report text.
 void LastResortLine(int32_t number, uint64_t address);

@@ -18,13 +18,14 @@
 
 #include <cstring>
 
-#include "process/failure_frame.h"
 #include "process/failure_report.h"
 #include "process/process_platform.h"
 
 namespace process_platform {
 
 namespace {
+
+FaultHandler faultHandler = nullptr;
 
 constexpr int kPathCapacity = 4096;
 constexpr int kMaxModules = 64;
@@ -160,7 +161,8 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
   // is the sender's process id, not an address.
   if (info->si_code <= 0) {
     details.fault = PlatformFault::Other;
-    HandleFault(details, 0);
+    faultHandler(details, 0);
+    return;  // not reached: the handler ends the process
   }
   switch (signal) {
     case SIGFPE:
@@ -192,12 +194,13 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
       details.fault = PlatformFault::Other;
       break;
   }
-  HandleFault(details, failureAddress);
+  faultHandler(details, failureAddress);
 }
 
 }  // namespace
 
-void InstallFaultHandler() {
+void InstallFaultHandler(FaultHandler handler) {
+  faultHandler = handler;
   const ssize_t length = readlink("/proc/self/exe", programPath, kPathCapacity - 1);
   if (length > 0) programPath[length] = '\0';
   moduleCount = 0;

@@ -5,17 +5,22 @@
 
 #include <cstdint>
 
+#include "process/failure_objects.h"
+
 namespace process_platform {
+
+// Where a fault goes: the failure frame's handler. It does not return.
+using FaultHandler = void (*)(const FaultDetails& details, uint64_t failureAddress);
 
 // Failure reports go to standard output, never to a dialog: on Windows the
 // program is linked as a console program, and POSIX has no dialog.
 //
-// Routes processor faults (SIGFPE, SIGSEGV, SIGBUS, SIGILL) to HandleFault
+// Routes processor faults (SIGFPE, SIGSEGV, SIGBUS, SIGILL) to the handler
 // on an alternate stack, also while a failure is being handled; ignores
 // SIGPIPE and SIGXFSZ (a vanished reader or a file-size limit becomes a
 // write error, reported with status 1); records the loaded modules and the
 // stack's bounds.
-void InstallFaultHandler();
+void InstallFaultHandler(FaultHandler handler);
 void RemoveFaultHandler();
 
 struct ModuleLookup {

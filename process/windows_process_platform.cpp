@@ -5,13 +5,14 @@
 // exception code with the fault table and never returns.
 #include <windows.h>
 
-#include "process/failure_frame.h"
 #include "process/failure_report.h"
 #include "process/process_platform.h"
 
 namespace process_platform {
 
 namespace {
+
+FaultHandler faultHandler = nullptr;
 
 char programPath[MAX_PATH + 1] = "sunheat.exe";
 char modulePath[MAX_PATH + 1];
@@ -54,12 +55,14 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
       details.moduleName = faultModuleName;
     }
   }
-  HandleFault(details, faultAddress);
+  faultHandler(details, faultAddress);
+  return EXCEPTION_EXECUTE_HANDLER;  // not reached: the handler ends the process
 }
 
 }  // namespace
 
-void InstallFaultHandler() {
+void InstallFaultHandler(FaultHandler handler) {
+  faultHandler = handler;
   const DWORD length = GetModuleFileNameA(nullptr, programPath, MAX_PATH);
   programPath[length] = '\0';
   SetUnhandledExceptionFilter(OnUnhandledException);

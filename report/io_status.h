@@ -24,7 +24,7 @@ inline constexpr int32_t kUntranslatedPlatformError = 0x20000000;
 
 // The number a code is shown with: a tagged platform number as itself.
 constexpr int32_t IoCodeNumber(int32_t code) {
-  return code > kUntranslatedPlatformError ? code - kUntranslatedPlatformError : code;
+  return code >= kUntranslatedPlatformError ? code - kUntranslatedPlatformError : code;
 }
 
 // Records a code; a later one replaces an earlier one.

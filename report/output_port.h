@@ -37,4 +37,10 @@ bool WriteReport(const unsigned char* bytes, int32_t count);
 // failure report goes when standard output refuses it.
 void WriteStandardError(const unsigned char* bytes, int32_t count);
 
+// Closes standard output at the end of a complete run. Returns 0, or the
+// I/O code of a failure: some file systems (NFS, FUSE) report a failed
+// write only here. Afterwards WriteReport refuses everything, so a report
+// goes to standard error.
+int32_t CloseStandardOutput();
+
 }  // namespace output_port

@@ -89,7 +89,7 @@ inline int32_t DecimalStep(uint16_t signExponent) {
 [[gnu::always_inline]] inline ScaledValue DecimalScaleImpl(Extended x, uint16_t firstExponent) {
   ScaledValue scaled{x, 0};
   // Zero is not scaled.
-  if (x == kZero) return scaled;
+  if (numeric::Equal(x, kZero)) return scaled;
   // The first scaling step, from the exponent of the value as given.
   int32_t k = DecimalStep(firstExponent);
   while (k != 0) {
@@ -98,8 +98,8 @@ inline int32_t DecimalStep(uint16_t signExponent) {
     // The next step. k is 0 exactly when e is 0..3, that is when the
     // (non-zero) value lies in [1, 16): a comparison settles the usual case
     // without looking at the exponent bits.
-    if (scaled.x >= kOne && scaled.x < kSixteen) return scaled;
-    if (scaled.x == kZero) return scaled;
+    if (numeric::LessOrEqual(kOne, scaled.x) && numeric::Less(scaled.x, kSixteen)) return scaled;
+    if (numeric::Equal(scaled.x, kZero)) return scaled;
     k = DecimalStep(numeric::SignExponentOf(scaled.x));
   }
   return scaled;

@@ -175,6 +175,12 @@ void CloseChannel() {
   }
 }
 
+void CloseStandardOutput() {
+  if (standardOutput.mode != ChannelMode::Writing) return;
+  const int32_t result = output_port::CloseStandardOutput();
+  if (result != 0) SetIoStatus(result);
+}
+
 void DrainIgnoringFailure() {
   if (standardOutput.mode == ChannelMode::Writing) (void)DrainBuffer();
 }

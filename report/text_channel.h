@@ -57,6 +57,10 @@ void EndLaidOutLine(int32_t count);
 
 void FlushChannel();
 void CloseChannel();
+// After CloseChannel at the end of a complete run: closes standard output
+// itself, recording a failure as a failed write is recorded (nothing when
+// the channel never opened).
+void CloseStandardOutput();
 
 // Writes what the buffer holds, ignoring a failure; for the last-resort line.
 void DrainIgnoringFailure();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "report/output_port.h"
+#include "report/windows_write.h"
 
 namespace output_port {
 
@@ -11,15 +12,22 @@ namespace {
 
 // The handle the channel opened; the failure report looks it up afresh.
 HANDLE channelHandle = INVALID_HANDLE_VALUE;
+bool standardOutputClosed = false;
 
 int32_t LastError() { return static_cast<int32_t>(GetLastError()); }
 
-// One WriteFile per block. Success is WriteFile's own answer; the count it
-// reports is not compared with the block.
+bool RealWriteFile(void* handle, const unsigned char* bytes, uint32_t count, uint32_t* written) {
+  DWORD taken = 0;
+  const BOOL result = WriteFile(static_cast<HANDLE>(handle), bytes, static_cast<DWORD>(count), &taken, nullptr);
+  *written = static_cast<uint32_t>(taken);
+  return result != 0;
+}
+uint32_t RealLastError() { return static_cast<uint32_t>(GetLastError()); }
+constexpr WindowsCalls kRealWindowsCalls = {RealWriteFile, RealLastError};
+
+// One WriteFile per block normally; a short one is continued.
 int32_t WriteBlock(HANDLE handle, const unsigned char* bytes, int32_t count) {
-  DWORD written = 0;
-  if (!WriteFile(handle, bytes, static_cast<DWORD>(count), &written, nullptr)) return LastError();
-  return 0;
+  return WriteWholeBlock(kRealWindowsCalls, handle, bytes, count);
 }
 
 }  // namespace
@@ -47,11 +55,22 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
 }
 
 bool WriteReport(const unsigned char* bytes, int32_t count) {
+  if (standardOutputClosed) return false;
   return WriteBlock(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count) == 0;
 }
 
 void WriteStandardError(const unsigned char* bytes, int32_t count) {
   (void)WriteBlock(GetStdHandle(STD_ERROR_HANDLE), bytes, count);
+}
+
+}  // namespace output_port
+
+namespace output_port {
+
+int32_t CloseStandardOutput() {
+  standardOutputClosed = true;
+  if (channelHandle == INVALID_HANDLE_VALUE || CloseHandle(channelHandle)) return 0;
+  return LastError();
 }
 
 }  // namespace output_port

@@ -47,10 +47,22 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return result;
 }
 
-bool WriteReport(const unsigned char* bytes, int32_t count) { return WriteStandardOutput(bytes, count) == 0; }
+bool WriteReport(const unsigned char* bytes, int32_t count) {
+  if (fake_port::state.closed) return false;
+  return WriteStandardOutput(bytes, count) == 0;
+}
 
 void WriteStandardError(const unsigned char* bytes, int32_t count) {
   fake_port::state.standardError.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+}
+
+}  // namespace output_port
+
+namespace output_port {
+
+int32_t CloseStandardOutput() {
+  fake_port::state.closed = true;
+  return fake_port::state.closeCode;
 }
 
 }  // namespace output_port

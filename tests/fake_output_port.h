@@ -24,6 +24,8 @@ struct State {
   std::map<size_t, int32_t> failAt;  // attempt index -> code
   void (*duringWrite)() = nullptr;   // runs inside every write attempt
   std::string standardError;
+  bool closed = false;     // CloseStandardOutput was called
+  int32_t closeCode = 0;   // what it answers
 };
 
 extern State state;

@@ -20,6 +20,22 @@
 //                                  the same faults through the arithmetic
 //                                  seam at pass 3, whichever backend the
 //                                  probe is built over
+//   seam-widen-snan                a signalling NaN widened through the seam
+//                                  at pass 3 (the x87 load's invalid
+//                                  operation)
+// Linux only:
+//   kill-during-start-up           SIGSEGV sent to itself with kill() before
+//                                  the failure objects exist: no code address
+//   kill-in-report                 a division by zero at pass 3, and SIGSEGV
+//                                  sent with kill() while its report is
+//                                  being written
+//   fault-in-every-report-write    a division by zero at pass 3, and an
+//                                  access violation in every report write,
+//                                  the last-resort line's too
+//   partial-report                 the fourth write is refused, and standard
+//                                  output takes the first 20 bytes of the
+//                                  report and then refuses the rest
+#include <bit>
 #include <cfloat>
 #include <cstring>
 
@@ -31,6 +47,9 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <signal.h>
+#include <unistd.h>
+
 #include "tests/probe_output_port.h"
 #endif
 
@@ -66,10 +85,13 @@ void DuringStartUp() {
     (void)result;
   }
   if (Is("raise-before-objects")) {
-    FailureObject& object = FailureStorage();
+    static FailureObject object;
     MakeInOutError(101, object);
     RaiseFailure(object, reinterpret_cast<uint64_t>(&DuringStartUp));
   }
+#if !defined(_WIN32)
+  if (Is("kill-during-start-up")) kill(getpid(), SIGSEGV);
+#endif
 }
 
 #if defined(_WIN32)
@@ -84,7 +106,9 @@ void BeforePass(int32_t hour) {
 #endif
   if (hour != 3) return;
   volatile long double result = 0;
-  if (Is("zerodivide") || Is("fault-in-report")) result = 1.0L / zero;
+  if (Is("zerodivide") || Is("fault-in-report") || Is("kill-in-report") || Is("fault-in-every-report-write")) {
+    result = 1.0L / zero;
+  }
   if (Is("overflow")) result = largest * largest;
   if (Is("invalid")) result = zero / zero;
   if (Is("segv")) {
@@ -93,6 +117,10 @@ void BeforePass(int32_t hour) {
   }
   if (Is("seam-zerodivide")) sinkDouble = numeric::Narrow(numeric::Widen(1.0) / numeric::Widen(zeroDouble));
   if (Is("seam-invalid")) sinkDouble = numeric::Narrow(numeric::Widen(zeroDouble) / numeric::Widen(zeroDouble));
+  if (Is("seam-widen-snan")) {
+    volatile double signalling = std::bit_cast<double>(uint64_t{0x7FF4000000000000});
+    sinkDouble = numeric::Narrow(numeric::Widen(signalling) * numeric::Widen(1.0));
+  }
   if (Is("seam-overflow")) {
     // 1e308 squared six times passes the extended range (about 1e4932).
     numeric::Extended x = numeric::Widen(largeDouble);
@@ -121,7 +149,13 @@ int main(int argc, char** argv) {
   }
 #else
   if (Is("ioerror")) probe_port::FailWrite(3, 101);
-  if (Is("fault-in-report")) probe_port::FaultInReport();
+  if (Is("fault-in-report")) probe_port::InReport(probe_port::ReportMishap::FaultOnce);
+  if (Is("kill-in-report")) probe_port::InReport(probe_port::ReportMishap::KillOnce);
+  if (Is("fault-in-every-report-write")) probe_port::InReport(probe_port::ReportMishap::FaultEveryTime);
+  if (Is("partial-report")) {
+    probe_port::FailWrite(3, 101);
+    probe_port::InReport(probe_port::ReportMishap::TakeTwentyBytesThenRefuse);
+  }
 #endif
   RunSimulation(RunHooks{DuringStartUp, BeforePass});
 }

@@ -1,5 +1,8 @@
 #include "tests/probe_output_port.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "report/output_port.h"
 #include "report/posix_write.h"
 
@@ -8,7 +11,8 @@ namespace {
 int failAt = -1;
 int32_t failCode = 0;
 int attempts = 0;
-bool faultInReport = false;
+ReportMishap mishap = ReportMishap::None;
+bool closed = false;
 }  // namespace
 
 void FailWrite(int attemptIndex, int32_t code) {
@@ -16,7 +20,7 @@ void FailWrite(int attemptIndex, int32_t code) {
   failCode = code;
 }
 
-void FaultInReport() { faultInReport = true; }
+void InReport(ReportMishap what) { mishap = what; }
 }  // namespace probe_port
 
 namespace output_port {
@@ -29,14 +33,33 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
 }
 
 bool WriteReport(const unsigned char* bytes, int32_t count) {
-  if (probe_port::faultInReport) {
-    probe_port::faultInReport = false;  // once: the last-resort line must get out
-    // Through asm so that no sanitizer check stands in front of the store.
-    asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x20)) : "memory");
+  using probe_port::ReportMishap;
+  switch (probe_port::mishap) {
+    case ReportMishap::None: break;
+    case ReportMishap::FaultOnce:
+      probe_port::mishap = ReportMishap::None;  // once: the last-resort line must get out
+      [[fallthrough]];
+    case ReportMishap::FaultEveryTime:
+      // Through asm so that no sanitizer check stands in front of the store.
+      asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x20)) : "memory");
+      break;
+    case ReportMishap::KillOnce:
+      probe_port::mishap = ReportMishap::None;
+      kill(getpid(), SIGSEGV);
+      break;
+    case ReportMishap::TakeTwentyBytesThenRefuse:
+      (void)WriteFully(kRealPosixCalls, 1, bytes, count < 20 ? count : 20);
+      return false;
   }
+  if (probe_port::closed) return false;
   return WriteFully(kRealPosixCalls, 1, bytes, count) == 0;
 }
 
 void WriteStandardError(const unsigned char* bytes, int32_t count) { (void)WriteFully(kRealPosixCalls, 2, bytes, count); }
+
+int32_t CloseStandardOutput() {
+  probe_port::closed = true;
+  return close(1) == 0 ? 0 : 5;
+}
 
 }  // namespace output_port

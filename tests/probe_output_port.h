@@ -1,11 +1,21 @@
 // Standard output for the fault probe: the real POSIX port, except that one
 // chosen write of the channel can be refused with a chosen code, and the
-// report's first write can be made to fault.
+// report's writes can meet a mishap.
 #pragma once
 
 #include <cstdint>
 
 namespace probe_port {
+
 void FailWrite(int attemptIndex, int32_t code);
-void FaultInReport();
+
+enum class ReportMishap : uint8_t {
+  None,
+  FaultOnce,                  // an access violation in the first report write
+  FaultEveryTime,             // one in every report write
+  KillOnce,                   // SIGSEGV sent with kill() in the first one
+  TakeTwentyBytesThenRefuse,  // standard output takes 20 bytes, then fails
+};
+void InReport(ReportMishap mishap);
+
 }  // namespace probe_port

@@ -144,7 +144,7 @@ TEST_F(RealTextTest, DecimalScaleLeavesValuesFrom10To16Alone) {
   };
   for (const ScaleCase& c : cases) {
     const ScaledValue s = DecimalScale(Widen(c.input));
-    EXPECT_TRUE(s.x == NearestExtended(c.scaled)) << c.input;
+    EXPECT_TRUE(numeric::Equal(s.x, NearestExtended(c.scaled))) << c.input;
     EXPECT_EQ(s.decimalExponent, c.exponent) << c.input;
   }
 }
@@ -155,26 +155,25 @@ TEST_F(RealTextTest, DecimalScaleEndsInOneToSixteenForEveryBinaryExponent) {
   for (uint16_t biased = 1; biased < 0x7FFF; ++biased) {
     for (uint64_t significand : {0x9E0419C3E9C30000u, 0xFFFFFFFFFFFFFFFFu}) {
       const ScaledValue s = DecimalScale(ExtendedFromBits(biased, significand));
-      ASSERT_TRUE(s.x >= Widen(1.0) && s.x < Widen(16.0)) << biased;
+      ASSERT_TRUE(numeric::LessOrEqual(Widen(1.0), s.x) && numeric::Less(s.x, Widen(16.0))) << biased;
     }
   }
   for (int shift = 0; shift < 63; ++shift) {
     const ScaledValue s = DecimalScale(ExtendedFromBits(0, uint64_t{1} << shift));
-    ASSERT_TRUE(s.x >= Widen(1.0) && s.x < Widen(16.0)) << shift;
+    ASSERT_TRUE(numeric::LessOrEqual(Widen(1.0), s.x) && numeric::Less(s.x, Widen(16.0))) << shift;
   }
 }
 
 TEST_F(RealTextTest, ScaleByPowerOfTenAppliesSmallMediumLargeInOrder) {
   const Extended x = NearestExtended("1.2345678901234567");
   // p = -299: 10^11 then 10^288, no large factor.
-  EXPECT_TRUE(ScaleByPowerOfTen(x, -299) ==
-              (x / NearestExtended("1e11")) / NearestExtended("1e288"));
+  EXPECT_TRUE(numeric::Equal(ScaleByPowerOfTen(x, -299), (x / NearestExtended("1e11")) / NearestExtended("1e288")));
   // p = 1100: 10^12, then 10^64, then 10^1024.
-  EXPECT_TRUE(ScaleByPowerOfTen(x, 1100) ==
-              ((x * NearestExtended("1e12")) * NearestExtended("1e64")) * NearestExtended("1e1024"));
+  EXPECT_TRUE(numeric::Equal(ScaleByPowerOfTen(x, 1100),
+                             ((x * NearestExtended("1e12")) * NearestExtended("1e64")) * NearestExtended("1e1024")));
   // p = 512: small factor exactly 1, medium index 0 skipped, large 10^512.
-  EXPECT_TRUE(ScaleByPowerOfTen(x, 512) == x * NearestExtended("1e512"));
-  EXPECT_TRUE(ScaleByPowerOfTen(x, 0) == x);
+  EXPECT_TRUE(numeric::Equal(ScaleByPowerOfTen(x, 512), x * NearestExtended("1e512")));
+  EXPECT_TRUE(numeric::Equal(ScaleByPowerOfTen(x, 0), x));
 }
 
 TEST_F(RealTextTest, DigitSlotsRoundHalfUpOnOneSlotOnly) {

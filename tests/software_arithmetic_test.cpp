@@ -6,6 +6,7 @@
 // of this file; the software side is numeric/software_extended.h alone.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -246,81 +247,99 @@ TEST_F(SoftwareArithmetic, NarrowToDoubleAsTheX87StoreRounds) {
   EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(SoftwareArithmetic, RoundToIntegerAsFrndint) {
-  OperandSource source(78);
+// The rounding conversion to int64 as one FISTP gives it, result and flags:
+// zeros, denormals, values below one half, fractions, ties, integers up to
+// 2^63 and beyond, infinities and NaNs (the last three invalid).
+TEST_F(SoftwareArithmetic, RoundToInt64AsFistp) {
+  OperandSource source(81);
   std::vector<Extended> values = SpecialValues();
   for (int i = 0; i < 2000000; ++i) {
     Extended e = source.Next(nullptr);
-    // Mostly values with a fractional part: exponents around the units.
-    const int exponent = 16383 - 3 + static_cast<int>(source.Raw() % 70);
-    if (i % 4 != 0) {
-      e.signExponent = static_cast<uint16_t>((e.signExponent & 0x8000) | exponent);
-      e.significand |= uint64_t{1} << 63;  // a normal value, never an unnormal
-    }
-    values.push_back(e);
-  }
-  for (uint64_t halves = 0; halves < 8; ++halves) {
-    values.push_back(numeric::Divide(numeric::FromInteger(static_cast<int64_t>(2 * halves + 1)), numeric::FromInteger(2)));
-  }
-  int mismatches = 0;
-  for (const Extended& e : values) {
-    const Outcome hardware = OnX87([&] {
-      long double x = ToX87(e);
-      asm("frndint" : "+t"(x));
-      return x;
-    });
-    const Outcome software = OnSoftware([&] { return numeric::RoundToInteger(e); });
-    if (!(software == hardware) && ++mismatches <= 5) {
-      ADD_FAILURE() << Show(e) << ": x87 " << hardware << ", software " << software;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-}
-
-// The rounding conversion to int64 as one FISTP gives it, for every finite
-// value below 2^63 in magnitude (the range its callers keep to): zeros,
-// denormals, values below one half, fractions, ties, and integers up to 2^63.
-TEST_F(SoftwareArithmetic, RoundToInt64AsFistp) {
-  OperandSource source(81);
-  std::vector<Extended> values;
-  for (const Extended& e : SpecialValues()) {
-    if ((e.signExponent & 0x7FFF) < 16383 + 63) values.push_back(e);
-  }
-  for (int i = 0; i < 2000000; ++i) {
-    Extended e = source.Next(nullptr);
-    const int exponent = 16383 - 3 + static_cast<int>(source.Raw() % 66);  // 2^-3 .. 2^62
+    const int exponent = 16383 - 3 + static_cast<int>(source.Raw() % 68);  // 2^-3 .. 2^64
     if (i % 8 != 0) {
       e.signExponent = static_cast<uint16_t>((e.signExponent & 0x8000) | exponent);
       e.significand |= uint64_t{1} << 63;
     }
-    if ((e.signExponent & 0x7FFF) < 16383 + 63) values.push_back(e);
+    values.push_back(e);
+  }
+  // Ties at every half from 1/2 to 15/2, and the edges of the int64 range.
+  for (int64_t halves = 1; halves < 16; halves += 2) {
+    values.push_back(numeric::Divide(numeric::FromInteger(halves), numeric::FromInteger(2)));
+  }
+  for (uint64_t significand : {~uint64_t{0}, uint64_t{1} << 63}) {
+    for (uint16_t exponent : {16383 + 62, 16383 + 63}) {
+      values.push_back(Extended{significand, exponent});
+      values.push_back(Extended{significand, static_cast<uint16_t>(exponent | 0x8000)});
+    }
   }
   int mismatches = 0;
   for (const Extended& e : values) {
-    long double x = ToX87(e);
+    const long double x = ToX87(e);
     int64_t hardware;
-    asm("fistpll %0" : "=m"(hardware) : "t"(x) : "st");
+    uint16_t status;
+    asm volatile("fnclex" ::: "memory");
+    asm volatile("fistpll %0" : "=m"(hardware) : "t"(x) : "st");
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    numeric::ClearExceptionFlags();
     const int64_t software = numeric::RoundToInt64(e);
-    if (software != hardware && ++mismatches <= 5) {
-      ADD_FAILURE() << Show(e) << ": x87 " << hardware << ", software " << software;
+    const uint16_t softwareFlags = numeric::ExceptionFlags() & kCompared;
+    if ((software != hardware || softwareFlags != (status & kCompared)) && ++mismatches <= 5) {
+      ADD_FAILURE() << Show(e) << ": x87 " << hardware << " flags " << (status & kCompared) << ", software "
+                    << software << " flags " << softwareFlags;
     }
   }
   EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(SoftwareArithmetic, ComparisonsKeepSignedZerosEqualAndNaNsUnordered) {
+// The x87's own comparisons, whatever the compiler would pick for the
+// operators: FUCOMI for equality, FCOMI for the ordered ones.
+struct X87Comparison {
+  bool equal, less, lessOrEqual;
+  uint16_t equalFlags, orderedFlags;
+  bool operator==(const X87Comparison&) const = default;
+};
+
+X87Comparison CompareOnX87(long double a, long double b) {
+  X87Comparison c{};
+  bool zero, below, unordered;
+  uint16_t status;
+  asm volatile("fnclex" ::: "memory");
+  asm volatile("fucomi %%st(1), %%st" : "=@ccz"(zero), "=@ccp"(unordered) : "t"(a), "u"(b));
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  c.equal = zero && !unordered;
+  c.equalFlags = status & kCompared;
+  asm volatile("fnclex" ::: "memory");
+  asm volatile("fcomi %%st(1), %%st" : "=@ccb"(below), "=@ccz"(zero), "=@ccp"(unordered) : "t"(a), "u"(b));
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  c.less = below && !unordered;
+  c.lessOrEqual = (below || zero) && !unordered;
+  c.orderedFlags = status & kCompared;
+  return c;
+}
+
+// Results and flags: +0 equals -0, a NaN is unordered, equality flags only a
+// signalling NaN, the ordered comparisons any NaN.
+TEST_F(SoftwareArithmetic, ComparisonsAsFucomiAndFcomi) {
   OperandSource source(79);
   std::vector<Extended> values = SpecialValues();
   for (int i = 0; i < 200000; ++i) values.push_back(source.Next(values.empty() ? nullptr : &values.back()));
   int mismatches = 0;
   for (size_t i = 0; i + 1 < values.size(); ++i) {
     for (size_t j : {i, i + 1, values.size() - 1 - (i % 38)}) {
-      const long double a = ToX87(values[i]), b = ToX87(values[j]);
-      const bool hardware[] = {a == b, a != b, a < b, a <= b, a > b, a >= b};
-      const bool software[] = {values[i] == values[j], values[i] != values[j], values[i] < values[j],
-                               values[i] <= values[j], values[i] > values[j], values[i] >= values[j]};
-      if (std::memcmp(hardware, software, sizeof hardware) != 0 && ++mismatches <= 5) {
-        ADD_FAILURE() << Show(values[i]) << " vs " << Show(values[j]);
+      const X87Comparison hardware = CompareOnX87(ToX87(values[i]), ToX87(values[j]));
+      X87Comparison software{};
+      numeric::ClearExceptionFlags();
+      software.equal = numeric::Equal(values[i], values[j]);
+      software.equalFlags = numeric::ExceptionFlags() & kCompared;
+      numeric::ClearExceptionFlags();
+      software.less = numeric::Less(values[i], values[j]);
+      software.lessOrEqual = numeric::LessOrEqual(values[i], values[j]);
+      software.orderedFlags = numeric::ExceptionFlags() & kCompared;
+      if (!(hardware == software) && ++mismatches <= 5) {
+        ADD_FAILURE() << Show(values[i]) << " vs " << Show(values[j]) << ": x87 " << hardware.equal << hardware.less
+                      << hardware.lessOrEqual << " flags " << hardware.equalFlags << "/" << hardware.orderedFlags
+                      << ", software " << software.equal << software.less << software.lessOrEqual << " flags "
+                      << software.equalFlags << "/" << software.orderedFlags;
       }
     }
   }
@@ -338,14 +357,26 @@ TEST_F(SoftwareArithmetic, ConversionsFromDoubleAndIntegersAreExact) {
       const uint64_t subnormal = bits & 0x800FFFFFFFFFFFFFu;
       std::memcpy(&d, &subnormal, 8);
     }
-    const long double widened = d;
+    if (i % 3 == 1 && (bits & 0xF) == 0) {  // NaNs, signalling and quiet
+      const uint64_t nan = (bits | 0x7FF0000000000000u | 1) & ~(uint64_t{(bits >> 4) & 1} << 51);
+      std::memcpy(&d, &nan, 8);
+    }
+    uint16_t status;
+    asm volatile("fnclex" ::: "memory");
+    volatile double loaded = d;
+    const long double widened = loaded;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
     const Extended hardware = FromX87(widened);
-    const Extended software = numeric::Widen(d);
+    numeric::ClearExceptionFlags();
+    const Extended software = numeric::Widen(loaded);
     const bool nan = d != d;
-    // A NaN's payload is kept; a signalling one is made quiet, as FLD does.
-    if (!SameBits(hardware, software) && ++mismatches <= 5) {
+    // A NaN's payload is kept; a signalling one is made quiet, and is an
+    // invalid operation, as FLD makes it.
+    if ((!SameBits(hardware, software) || (status & kCompared) != (numeric::ExceptionFlags() & kCompared)) &&
+        ++mismatches <= 5) {
       ADD_FAILURE() << "double " << std::hexfloat << d << (nan ? " (NaN)" : "") << ": x87 " << Show(hardware)
-                    << ", software " << Show(software);
+                    << " flags " << (status & kCompared) << ", software " << Show(software) << " flags "
+                    << numeric::ExceptionFlags();
     }
     const auto integer = static_cast<int64_t>(random()) >> (random() % 64);
     const Extended fromInteger = numeric::FromInteger(integer);
@@ -353,7 +384,7 @@ TEST_F(SoftwareArithmetic, ConversionsFromDoubleAndIntegersAreExact) {
       ADD_FAILURE() << "integer " << integer;
     }
     // And back: an integral value to int64, as FISTP gives it.
-    if (numeric::ExactIntegerToInt64(fromInteger) != integer && ++mismatches <= 5) {
+    if (numeric::RoundToInt64(fromInteger) != integer && ++mismatches <= 5) {
       ADD_FAILURE() << "to int64 " << integer;
     }
   }
@@ -387,7 +418,16 @@ TEST_F(SoftwareArithmetic, RunEnvironmentTrapsAtTheCaller) {
     Binary operation;
     numeric::ArithmeticTrap trap;
   };
+  const Extended quietNaN = {0xC000000000000000u, 0x7FFF};
   const Case cases[] = {
+      {quietNaN, one, [](Extended a, Extended b) { return numeric::Less(a, b) ? a : b; },
+       numeric::ArithmeticTrap::InvalidOperation},
+      {one, one,
+       [](Extended, Extended) {
+         volatile double signalling = std::bit_cast<double>(uint64_t{0x7FF4000000000000});
+         return numeric::Widen(signalling);
+       },
+       numeric::ArithmeticTrap::InvalidOperation},
       {one, zero, numeric::Divide, numeric::ArithmeticTrap::DivisionByZero},
       {zero, zero, numeric::Divide, numeric::ArithmeticTrap::InvalidOperation},
       {huge, huge, numeric::Multiply, numeric::ArithmeticTrap::Overflow},

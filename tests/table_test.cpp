@@ -110,6 +110,7 @@ TEST(Model, WholeRunFacts) {
   RunEnvironment environment;
   SimulationState s{};
   InitialiseState(s);
+  const SiteTerms site = SiteTermsOf(s);
   int positive = 0;
   int zeroElevation = 0;
   double lowest = INFINITY, highest = -INFINITY, lowestDeclination = INFINITY;
@@ -117,7 +118,7 @@ TEST(Model, WholeRunFacts) {
   double lowestNet = INFINITY, highestNet = -INFINITY;
   std::vector<double> gains;
   for (int32_t hour = 0; hour < kRunHours; ++hour) {
-    SolarGeometry(s, hour);
+    SolarGeometry(s, site, hour);
     EnergyBalanceFilter(s);
     if (s.sinElevation > 0) ++positive;
     if (s.sinElevation == 0) ++zeroElevation;

@@ -33,7 +33,7 @@ TEST(TenPowers, EveryEntryIsTheNearestExtendedValue) {
 TEST(TenPowers, SmallEntriesUpTo27AreExactMultiples) {
   RunEnvironment environment;
   for (int i = 1; i <= 27; ++i) {
-    EXPECT_TRUE(ten_powers::smallTenPowers[i] == ten_powers::smallTenPowers[i - 1] * numeric::Widen(10.0)) << i;
+    EXPECT_TRUE(numeric::Equal(ten_powers::smallTenPowers[i], ten_powers::smallTenPowers[i - 1] * numeric::Widen(10.0))) << i;
   }
 }
 

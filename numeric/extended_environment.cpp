@@ -1,0 +1,40 @@
+// The software backend's environment: whether invalid operation, division
+// by zero and overflow trap (the run) or give their masked results (the
+// default), the sticky flags they leave, and the trap dispatch at the end
+// of every operation.
+#include "numeric/software_internal.h"
+
+namespace numeric {
+
+namespace {
+
+bool trapsEnabled = false;
+uint16_t stickyFlags = 0;
+
+}  // namespace
+
+void LoadRunEnvironment() { trapsEnabled = true; }
+void LoadDefaultEnvironment() { trapsEnabled = false; }
+void ResetArithmetic() {
+  stickyFlags = 0;
+  trapsEnabled = true;
+}
+uint16_t ExceptionFlags() { return stickyFlags; }
+void ClearExceptionFlags() { stickyFlags = 0; }
+
+namespace software {
+
+void FinishFlags(Flags flags, uint64_t callerAddress) {
+  if (flags.bits == 0) return;
+  stickyFlags = static_cast<uint16_t>(stickyFlags | flags.bits);
+  const TrapHandler handler = CurrentTrapHandler();
+  if (!trapsEnabled || handler == nullptr) return;
+  // The x87 reports invalid operation before division by zero before
+  // overflow when one operation raises more than one.
+  if (flags.bits & kFlagInvalid) handler(ArithmeticTrap::InvalidOperation, callerAddress);
+  if (flags.bits & kFlagZeroDivide) handler(ArithmeticTrap::DivisionByZero, callerAddress);
+  if (flags.bits & kFlagOverflow) handler(ArithmeticTrap::Overflow, callerAddress);
+}
+
+}  // namespace software
+}  // namespace numeric
