@@ -36,6 +36,9 @@ TEST(IoMessages, TableRowsAndOtherCodes) {
       {-7, "I/O error -7"},
       {kUntranslatedPlatformError + 28, "I/O error 28"},
       {kUntranslatedPlatformError + 5, "I/O error 5"},
+      // A platform number of 0 (a write that failed without an errno) is
+      // still shown as itself.
+      {kUntranslatedPlatformError, "I/O error 0"},
   };
   for (const Row& row : rows) EXPECT_EQ(Io(row.code), row.message) << row.code;
 }

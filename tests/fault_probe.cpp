@@ -118,8 +118,9 @@ void BeforePass(int32_t hour) {
   if (Is("seam-zerodivide")) sinkDouble = numeric::Narrow(numeric::Widen(1.0) / numeric::Widen(zeroDouble));
   if (Is("seam-invalid")) sinkDouble = numeric::Narrow(numeric::Widen(zeroDouble) / numeric::Widen(zeroDouble));
   if (Is("seam-widen-snan")) {
+    // Times a value the compiler cannot see: it would drop a product by 1.
     volatile double signalling = std::bit_cast<double>(uint64_t{0x7FF4000000000000});
-    sinkDouble = numeric::Narrow(numeric::Widen(signalling) * numeric::Widen(1.0));
+    sinkDouble = numeric::Narrow(numeric::Widen(signalling) * numeric::Widen(largeDouble));
   }
   if (Is("seam-overflow")) {
     // 1e308 squared six times passes the extended range (about 1e4932).

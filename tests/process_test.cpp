@@ -89,35 +89,67 @@ std::pair<Outcome, std::string> RunToFile(const std::string& program, const std:
 const std::string kSunheat = SUNHEAT_BINARY;
 const std::string kProbe = FAULT_PROBE_BINARY;
 
-TEST(Sunheat, FileReceivesTheWholeTableAndStatusIsZero) {
-  const auto [outcome, bytes] = RunToFile(kSunheat);
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.stderrBytes, "");
-  ASSERT_EQ(bytes.size(), kTableBytes);
-  EXPECT_EQ(Fnv1a64(bytes), kTableHash);
-  EXPECT_EQ(bytes.substr(bytes.size() - kRowBytes),
-            " 1.09579166666667E+0003; 2.96174247652767E+0002; 1.60515383689074E-0001; 2.34999995267540E+0001;"
-            " 9.65925826285144E-0001;-2.16971259823793E+0002\r\n");
-  const auto [again, secondBytes] = RunToFile(kSunheat);
-  EXPECT_EQ(again.status, 0);
-  EXPECT_TRUE(secondBytes == bytes) << "two runs differ";
-}
-
-TEST(Sunheat, PipeReceivesTheWholeTable) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+// Runs sunheat with standard output the write end of a descriptor pair
+// (a pipe, a pseudo-terminal), reading the other end until it closes.
+std::pair<Outcome, std::string> RunIntoReader(int readEnd, int writeEnd) {
   std::string bytes;
   const Outcome outcome = Spawn(
-      kSunheat, {}, [&] { dup2(fds[1], 1); close(fds[0]); close(fds[1]); },
+      kSunheat, {}, [&] { dup2(writeEnd, 1); close(writeEnd); close(readEnd); },
       [&](pid_t) {
-        close(fds[1]);
+        close(writeEnd);
         char buffer[65536];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
-        close(fds[0]);
+        // A pseudo-terminal's reader gets EIO once the child has closed its side.
+        for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+        close(readEnd);
       });
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(bytes.size(), kTableBytes);
-  EXPECT_EQ(Fnv1a64(bytes), kTableHash);
+  return {outcome, bytes};
+}
+
+// Every kind of standard output a run can have receives the same table:
+// a file (drained in 128-byte blocks), a pipe, and a pseudo-terminal
+// (drained at every line end; raw, so that CR LF passes unchanged). Two
+// runs into files give the same bytes.
+TEST(Sunheat, EveryKindOfOutputReceivesTheWholeTableAndStatusIsZero) {
+  struct Case {
+    const char* name;
+    std::function<std::pair<Outcome, std::string>()> run;
+  };
+  const Case cases[] = {
+      {"file", [] { return RunToFile(kSunheat); }},
+      {"file, a second run", [] { return RunToFile(kSunheat); }},
+      {"pipe",
+       [] {
+         int fds[2];
+         EXPECT_EQ(pipe(fds), 0);
+         return RunIntoReader(fds[0], fds[1]);
+       }},
+      {"pseudo-terminal",
+       [] {
+         int master = -1;
+         int slave = -1;
+         EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+         termios mode;
+         tcgetattr(slave, &mode);
+         cfmakeraw(&mode);
+         tcsetattr(slave, TCSANOW, &mode);
+         return RunIntoReader(master, slave);
+       }},
+  };
+  std::string first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [outcome, bytes] = c.run();
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.stderrBytes, "");
+    ASSERT_EQ(bytes.size(), kTableBytes);
+    EXPECT_EQ(Fnv1a64(bytes), kTableHash);
+    EXPECT_EQ(bytes.substr(bytes.size() - kRowBytes),
+              " 1.09579166666667E+0003; 2.96174247652767E+0002; 1.60515383689074E-0001; 2.34999995267540E+0001;"
+              " 9.65925826285144E-0001;-2.16971259823793E+0002\r\n");
+    if (first.empty()) first = bytes;
+    EXPECT_TRUE(bytes == first) << "two runs differ";
+  }
 }
 
 // The whole table of a clean run, for the prefixes that failed runs leave.
@@ -190,34 +222,42 @@ TEST(Sunheat, FileSizeLimitGivesDiskFullAndAnExactPrefix) {
   unlink(path.c_str());
 }
 
-// Writes to standard output made to fail by strace: the Nth write fails (or,
-// from the Nth on, every write takes nothing). Standard output holds the
-// blocks before it, exactly, then the report (on standard error when
-// standard output refuses that too); status 1.
+// Writes to standard output made to fail by strace (and its close, at the
+// end of a complete run): standard output holds the blocks before the
+// failure, exactly, then the report; when standard output refuses the
+// report too, or is already closed, it holds nothing more and standard
+// error holds the whole report. Status 1.
 TEST(Sunheat, FailedWritesLeaveAnExactPrefixThenTheReport) {
   if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
   struct Case {
     const char* inject;
-    size_t blocksBefore;
+    size_t prefix;
     const char* message;
     bool reportOnStandardError;
   };
   const Case cases[] = {
       // The last write, of the final write-out (51 bytes).
-      {"error=ENOSPC:when=29794", 29793, "Disk full", false},
-      {"error=EPIPE:when=29794", 29793, "I/O error 32", false},
-      {"error=EIO:when=29794", 29793, "I/O error 5", false},
+      {"write:error=ENOSPC:when=29794", 29793 * 128, "Disk full", false},
+      {"write:error=EPIPE:when=29794", 29793 * 128, "I/O error 32", false},
+      {"write:error=EIO:when=29794", 29793 * 128, "I/O error 5", false},
       // One write in the middle of a row: nothing after it.
-      {"error=EIO:when=1000", 999, "I/O error 5", false},
+      {"write:error=EIO:when=1000", 999 * 128, "I/O error 5", false},
+      // That write and the report's: the report goes whole to standard
+      // error, and nothing of it (not its line end) to standard output.
+      {"write:error=EIO:when=1000..1001", 999 * 128, "I/O error 5", true},
       // Writes that make no progress, the report's too.
-      {"retval=0:when=1000+", 999, "I/O error 5", true},
+      {"write:retval=0:when=1000+", 999 * 128, "I/O error 5", true},
+      // A complete table whose close fails, as NFS reports a failed write:
+      // the table stays whole, the report goes to standard error.
+      {"close:error=EIO:when=1", kTableBytes, "I/O error 5", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inject);
     const std::string path = TempPath("injected");
+    const std::string call = std::string(c.inject).substr(0, std::string(c.inject).find(':'));
     const Outcome outcome = Spawn("/usr/bin/strace",
-                                  {"-o", "/dev/null", "-P", path, "-e", "trace=write", "-e",
-                                   std::string("inject=write:") + c.inject, kSunheat},
+                                  {"-o", "/dev/null", "-P", path, "-e", "trace=" + call, "-e",
+                                   std::string("inject=") + c.inject, kSunheat},
                                   [&] {
                                     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                                     dup2(fd, 1);
@@ -227,10 +267,9 @@ TEST(Sunheat, FailedWritesLeaveAnExactPrefixThenTheReport) {
     unlink(path.c_str());
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.status, 1);
-    const size_t prefix = c.blocksBefore * 128;
-    ASSERT_GE(bytes.size(), prefix);
-    EXPECT_TRUE(bytes.compare(0, prefix, Table(), 0, prefix) == 0) << "not a prefix of the table";
-    const std::string afterPrefix = bytes.substr(prefix);
+    ASSERT_GE(bytes.size(), c.prefix);
+    EXPECT_TRUE(bytes.compare(0, c.prefix, Table(), 0, c.prefix) == 0) << "not a prefix of the table";
+    const std::string afterPrefix = bytes.substr(c.prefix);
     const std::string& report = c.reportOnStandardError ? outcome.stderrBytes : afterPrefix;
     EXPECT_TRUE(std::regex_match(report, std::regex(InOutReport(c.message)))) << report;
     if (c.reportOnStandardError) {
@@ -314,30 +353,6 @@ TEST(Sunheat, ReaderThatGoesAwayGivesStatusOneNotASignal) {
   EXPECT_EQ(outcome.status, 1);
 }
 
-TEST(Sunheat, PseudoTerminalReceivesTheTable) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  // Raw mode: the terminal must pass CR LF through unchanged.
-  termios mode;
-  tcgetattr(slave, &mode);
-  cfmakeraw(&mode);
-  tcsetattr(slave, TCSANOW, &mode);
-  std::string bytes;
-  const Outcome outcome = Spawn(
-      kSunheat, {}, [&] { dup2(slave, 1); close(slave); close(master); },
-      [&](pid_t) {
-        close(slave);
-        char buffer[65536];
-        // Reading ends with EIO once the child has closed its side.
-        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
-      });
-  close(master);
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(bytes.size(), kTableBytes);
-  EXPECT_EQ(Fnv1a64(bytes), kTableHash);
-}
-
 // The first rows of the real table, for the fault probe's output.
 const std::string& TablePrefix() {
   static const std::string prefix = RunToFile(kSunheat).second.substr(0, kHeaderBytes + 3 * kRowBytes);
@@ -381,6 +396,8 @@ TEST(FaultProbe, RowsBeforeTheFaultThenTheTwoLineReport) {
       {"invalid", "EInvalidOp", "Invalid floating point operation."},
       {"segv", "EAccessViolation",
        "Access violation at address [0-9A-F]{8,16} in module 'fault_probe'\\. Write of address 00000010\\."},
+      // Handled on the alternate stack, the main one being used up.
+      {"stack", "EStackOverflow", "Stack overflow."},
   };
   for (const FaultCase& c : cases) ExpectRowsThenReport(kProbe, c);
 }
@@ -398,19 +415,11 @@ TEST(FaultProbe, ArithmeticFaultsThroughTheSeamOverEachBackend) {
       {"seam-zerodivide", "EZeroDivide", "Floating point division by zero."},
       {"seam-overflow", "EOverflow", "Floating point overflow."},
       {"seam-invalid", "EInvalidOp", "Invalid floating point operation."},
+      {"seam-widen-snan", "EInvalidOp", "Invalid floating point operation."},
   };
   for (const std::string& probe : probes) {
     for (const FaultCase& c : cases) ExpectRowsThenReport(probe, c);
   }
-}
-
-TEST(FaultProbe, StackOverflowIsReportedFromTheAlternateStack) {
-  const auto [outcome, bytes] = RunToFile(kProbe, {"stack"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(bytes.substr(0, TablePrefix().size()), TablePrefix());
-  EXPECT_TRUE(std::regex_match(bytes.substr(TablePrefix().size()),
-                               std::regex("Exception EStackOverflow in module fault_probe at [0-9A-F]{8}\\.\nStack overflow\\.\r\n")))
-      << bytes.substr(TablePrefix().size());
 }
 
 TEST(FaultProbe, RefusedWriteGivesInOutErrorAfterTheLine) {
@@ -427,6 +436,7 @@ TEST(FaultProbe, RefusedWriteGivesInOutErrorAfterTheLine) {
 // Failures that no failure object can report: during start-up, before the
 // objects exist, and a fault while a report is being written (the re-entry
 // guard). Each ends in the last-resort line, whose number is the status.
+// Nothing goes to standard error.
 TEST(FaultProbe, FailuresThatCannotBeReportedEndInTheLastResortLine) {
   struct Case {
     const char* mode;
@@ -439,6 +449,13 @@ TEST(FaultProbe, FailuresThatCannotBeReportedEndInTheLastResortLine) {
       {"fault-before-objects", "Runtime error 200 at [0-9A-F]{8,16}\r\n", 200, false},
       {"raise-before-objects", "Runtime error 217 at [0-9A-F]{8,16}\r\n", 217, false},
       {"fault-in-report", "Runtime error 216 at [0-9A-F]{8,16}\r\n", 216, true},
+      // A fault signal sent by kill() has no code address: the line says
+      // so, and is written all the same.
+      {"kill-during-start-up", "Runtime error 255 at 00000000\r\n", 255, false},
+      {"kill-in-report", "Runtime error 255 at 00000000\r\n", 255, true},
+      // A fault inside the last-resort path ends the process at once: no
+      // line, no death by the signal, the rows before it intact.
+      {"fault-in-every-report-write", "", 216, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -449,7 +466,21 @@ TEST(FaultProbe, FailuresThatCannotBeReportedEndInTheLastResortLine) {
     ASSERT_GE(bytes.size(), prefix);
     EXPECT_EQ(bytes.substr(0, prefix), TablePrefix().substr(0, prefix));
     EXPECT_TRUE(std::regex_match(bytes.substr(prefix), std::regex(c.line))) << bytes.substr(prefix);
+    EXPECT_EQ(outcome.stderrBytes, "");
   }
+}
+
+// Standard output takes the first 20 bytes of the report and then refuses
+// the rest: those 20 bytes stay where they are, and standard error
+// receives the whole report from its first byte, not the remainder.
+TEST(FaultProbe, ReportThatStandardOutputTakesInPartGoesWholeToStandardError) {
+  const auto [outcome, bytes] = RunToFile(kProbe, {"partial-report"});
+  EXPECT_EQ(outcome.status, 1);
+  const std::regex report("Exception EInOutError in module fault_probe at [0-9A-F]{8}\\.\nDisk full\\.\r\n");
+  EXPECT_TRUE(std::regex_match(outcome.stderrBytes, report)) << outcome.stderrBytes;
+  ASSERT_EQ(bytes.size(), 384u + 20u);
+  EXPECT_EQ(bytes.substr(0, 384), TablePrefix().substr(0, 384));
+  EXPECT_EQ(bytes.substr(384), outcome.stderrBytes.substr(0, 20));
 }
 
 }  // namespace
