@@ -15,6 +15,15 @@ constexpr Extended kDegreesPerTurn = numeric::Widen(360.0);
 
 }  // namespace
 
+Extended DeclinationAngle(int32_t hour) {
+  const Extended x = numeric::FromInteger(hour) * kCircle;
+  return x / kModelYearHours;
+}
+
+Extended DeclinationRadians(double declination) {
+  return (numeric::Widen(declination) * kCircle) / kDegreesPerTurn;
+}
+
 SiteTerms SiteTermsOf(const SimulationState& state) {
   const Extended latitude = numeric::Widen(state.latitude);
   return SiteTerms{numeric::Sine(latitude), numeric::Cosine(latitude)};
@@ -31,16 +40,14 @@ void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) 
   const Extended h = numeric::FromInteger(hour);
 
   // Declination, degrees.
-  Extended x = h * kCircle;
-  x = x / kModelYearHours;
-  state.declination = Narrow(Cosine(x) * kDeclinationAmplitude);
+  state.declination = Narrow(Cosine(DeclinationAngle(hour)) * kDeclinationAmplitude);
 
   // Hour angle, radians; hour - 12 in integer arithmetic, then exact.
   const Extended fromNoon = numeric::FromInteger(hour - 12);
   state.hourAngle = Narrow((fromNoon * kCircle) / kHoursPerDay);
 
   // Declination in radians from the stored double, kept in extended.
-  const Extended delta = (Widen(state.declination) * kCircle) / kDegreesPerTurn;
+  const Extended delta = DeclinationRadians(state.declination);
 
   // sin e = sin(phi) sin(delta) + (cos(phi) cos(delta)) cos(omega).
   const Extended a = site.sinLatitude * Sine(delta);

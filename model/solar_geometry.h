@@ -25,3 +25,10 @@ struct SiteTerms {
 SiteTerms SiteTermsOf(const SimulationState& state);
 
 void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour);
+
+// The two arguments of a pass's sines and cosines that no field stores (the
+// others are the latitude and the hour angle), as SolarGeometry computes
+// them: the declination's angle in the model year, h * C / 8766.24, and the
+// declination in radians from its stored degrees.
+numeric::Extended DeclinationAngle(int32_t hour);
+numeric::Extended DeclinationRadians(double declination);

@@ -17,18 +17,17 @@
 // the Taylor series to the t^16 term (fewer for a small t: as many as keep
 // the first omitted term below 2^-130), in Horner form in Q127 fixed point
 // (value = integer * 2^-127). Error bound, absolute: the first omitted terms
-// are below 2^-130 (t^17/35! < 2^-140 and t^17/34! < 2^-135 at t = 0.617); each coefficient is rounded
-// down (< 2^-127) and each step's product truncated (< 2^-127), and an
-// error made at step k is multiplied by t^k afterwards, so together they
-// stay below 2 * 2^-127 / (1 - 0.617) < 2^-124.6; t itself is truncated by
-// less than 2^-126, which moves S or C by less than 2^-126 / 2. Relative to
-// the result (S >= 0.9, C >= 0.7), with the final product's truncation, the
-// error stays below 2^-123. Half a unit in the last place of a 64-bit result
-// is at least 2^-65 of it, so the bound lies 2^58 times below it; a result
-// rounds wrongly only if its exact bits 65 to 123 are all equal, which
-// sine_cosine_test
-// finds for none of the run's arguments and none of a million random ones
-// (checked against MPFR).
+// are below 2^-130 (t^17/35! < 2^-140 and t^17/34! < 2^-135 at t = 0.617);
+// each coefficient is rounded down (< 2^-127) and each step's product
+// truncated (< 2^-127), and an error made at step k is multiplied by t^k
+// afterwards, so together they stay below 2 * 2^-127 / (1 - 0.617) <
+// 2^-124.6; t itself is truncated by less than 2^-126, which moves S or C by
+// less than 2^-126 / 2. Relative to the result (S >= 0.9, C >= 0.7), with
+// the final product's truncation, the error stays below 2^-123. Half a unit
+// in the last place of a 64-bit result is at least 2^-65 of it, so the bound
+// lies 2^58 times below it; a result rounds wrongly only if its exact bits
+// 65 to 123 are all equal, which sine_cosine_test finds for none of the
+// run's arguments and none of a million random ones (checked against MPFR).
 #include <cmath>
 
 #include "numeric/extended_round_pack.h"

@@ -1,13 +1,29 @@
 // TextChannel: the one buffered byte channel to standard output.
 //
 // A 128-byte buffer in static storage. The channel opens itself on the first
-// PutBytes/PutChar (and retries a failed open on every later one), never
-// returns an error, and records every failure with SetIoStatus for the check
-// after each line. On a character device each line is written at its end; on
-// a file or pipe only full 128-byte blocks are written during the run, plus
-// the rest at CloseChannel. A failed block is dropped, never retried, and
-// after it nothing more is written: standard output then holds an exact
-// prefix of what the channel was given, never a table with a hole in it.
+// PutBytes/PutChar/LineSpace (and retries a failed open on every later one),
+// never returns an error, and records every failure with SetIoStatus for the
+// check after each line. On a character device each line is written at its
+// end; on a file or pipe only full 128-byte blocks are written during the
+// run, plus the rest at CloseChannel.
+//
+// Invariants, between any two calls:
+//  - The bytes waiting are buffer[0, bufferPos), 0 <= bufferPos <= 128.
+//    bufferPos is 128 only after a PutChar took the last place; the next
+//    write or flush writes that block before anything else.
+//  - One procedure writes (DrainBuffer): from buffer[0], bufferPos bytes,
+//    emptying the buffer before the write, so that a fault during the write
+//    cannot make a flush write the block twice.
+//  - Bytes enter one way: they are first placed behind the waiting ones, in
+//    the kLineSpace bytes after the block, and then taken in (TakeBytes),
+//    which writes every full block and moves what lies beyond it to the
+//    front. PutBytes places them by a copy; a row is laid out there in
+//    place (LineSpace, then EndLaidOutLine), which only fills: both give
+//    the same writes. PutChar alone stores its byte directly, leaving a
+//    full buffer unwritten as the format requires.
+//  - A failed block is dropped, never retried, and after it nothing more is
+//    written (writeFailed): standard output then holds an exact prefix of
+//    what the channel was given, never a table with a hole in it.
 //
 // Example, on a file: a whole run is 29,793 writes of 128 bytes and one of 51.
 #pragma once

@@ -1,5 +1,9 @@
 #include "tests/fake_output_port.h"
 
+#include <unistd.h>
+
+#include <cstring>
+
 #include "report/io_status.h"
 #include "report/text_channel.h"
 
@@ -47,13 +51,25 @@ int32_t WriteStandardOutput(const unsigned char* bytes, int32_t count) {
   return result;
 }
 
+namespace {
+void Echo(const char* where, const unsigned char* bytes, int32_t count) {
+  const int fd = fake_port::state.echoReportTo;
+  if (fd < 0) return;
+  (void)!write(fd, where, std::strlen(where));
+  (void)!write(fd, bytes, static_cast<size_t>(count));
+}
+}  // namespace
+
 bool WriteReport(const unsigned char* bytes, int32_t count) {
   if (fake_port::state.closed) return false;
-  return WriteStandardOutput(bytes, count) == 0;
+  const bool written = WriteStandardOutput(bytes, count) == 0;
+  if (written) Echo("stdout:", bytes, count);
+  return written;
 }
 
 void WriteStandardError(const unsigned char* bytes, int32_t count) {
   fake_port::state.standardError.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+  Echo("stderr:", bytes, count);
 }
 
 }  // namespace output_port

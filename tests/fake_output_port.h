@@ -26,6 +26,10 @@ struct State {
   std::string standardError;
   bool closed = false;     // CloseStandardOutput was called
   int32_t closeCode = 0;   // what it answers
+  // For a test of a whole process (a death test, whose memory is lost):
+  // report bytes are also copied to this descriptor, after "stdout:" or
+  // "stderr:" for where they went.
+  int echoReportTo = -1;
 };
 
 extern State state;

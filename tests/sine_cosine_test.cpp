@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+#include "model/simulation_state.h"
+#include "model/solar_geometry.h"
 #include "numeric/software_extended.h"
 #include "tests/software_bits.h"
 
@@ -96,20 +98,20 @@ TEST(SineCosine, ThePiOfTheReductionIsPiRoundedDownTo66Bits) {
   EXPECT_EQ(reference.Pi66Hex(), "3243f6a8885a308d3");
 }
 
-// The arguments of every FSIN and FCOS of the run, computed as the model
-// computes them, on this machine's x87 unit.
+// The arguments of every sine and cosine of the run, taken from the model's
+// own procedures over this arithmetic: the latitude's (once), and in each
+// pass the declination's angle, the declination in radians and the hour
+// angle.
 std::vector<Extended> RunArguments() {
-  const long double circle = 6.2831853071796L, year = 8766.24L;
-  const double latitude = 0.89011792;
-  std::vector<Extended> arguments;
-  for (int hour = 0; hour < 26300; ++hour) {
-    const long double x = (static_cast<long double>(hour) * circle) / year;
-    const auto declination = static_cast<double>(X87Cosine(x) * 23.5L);
-    const long double delta = (static_cast<long double>(declination) * circle) / 360.0L;
-    const auto hourAngle = static_cast<double>((static_cast<long double>(hour - 12) * circle) / 24.0L);
-    for (long double argument : {x, static_cast<long double>(latitude), delta, static_cast<long double>(hourAngle)}) {
-      arguments.push_back(FromX87(argument));
-    }
+  SimulationState state{};
+  InitialiseState(state);
+  const SiteTerms site = SiteTermsOf(state);
+  std::vector<Extended> arguments = {numeric::Widen(state.latitude)};
+  for (int32_t hour = 0; hour < 26300; ++hour) {
+    SolarGeometry(state, site, hour);
+    arguments.push_back(DeclinationAngle(hour));
+    arguments.push_back(DeclinationRadians(state.declination));
+    arguments.push_back(numeric::Widen(state.hourAngle));
   }
   return arguments;
 }

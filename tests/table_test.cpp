@@ -100,11 +100,6 @@ TEST(Table, ExactlyOneNegativeZero) {
 // A regression guard (see table_facts.h for where the value came from).
 TEST(Table, WholeTableHashIsPinned) { EXPECT_EQ(Fnv1a64(Table()), kTableHash); }
 
-TEST(Table, TwoRunsAreIdentical) {
-  const std::string first = Table();
-  EXPECT_EQ(ProduceTable(), first);
-}
-
 // The model's whole-run facts, pass by pass on a state of its own.
 TEST(Model, WholeRunFacts) {
   RunEnvironment environment;

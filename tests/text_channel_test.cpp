@@ -153,12 +153,17 @@ TEST(TextChannel, UnrecognisedOutputWritesNothingAndLeaves105AfterEveryLine) {
   fake_port::Reset(Kind::Unrecognised);
   WriteHeader();
   EXPECT_EQ(TakeIoStatus(), kIoNotOpenForOutput);
-  WriteSampleRow();
-  EXPECT_EQ(PendingIoStatus(), kIoNotOpenForOutput);
-  EXPECT_GT(fake_port::state.probes, 10);  // every write tries the open again
+  // Every row tries the open again, twice: for its laid-out fields and for
+  // its line end; and every row leaves 105 for its check.
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const int before = fake_port::state.probes;
+    WriteSampleRow();
+    EXPECT_EQ(fake_port::state.probes - before, 2);
+    EXPECT_EQ(TakeIoStatus(), kIoNotOpenForOutput);
+  }
   FlushChannel();
   EXPECT_TRUE(fake_port::state.attempts.empty());
-  (void)TakeIoStatus();
   CloseChannel();
   EXPECT_EQ(PendingIoStatus(), kIoNotOpen);
   EXPECT_TRUE(fake_port::state.attempts.empty());
