@@ -79,7 +79,11 @@ void MapPlatformFault(const FaultDetails& details, FailureObject& object) {
       text.Append("'");
     }
     text.Append(". ");
-    text.Append(details.isWrite ? "Write" : "Read");
+    switch (details.access) {
+      case AccessKind::Read: text.Append("Read"); break;
+      case AccessKind::Write: text.Append("Write"); break;
+      case AccessKind::Unknown: text.Append("Read or write"); break;
+    }
     text.Append(" of address ");
     text.AppendHex(details.accessedAddress, kAddressDigits);
   } else if (details.fault == PlatformFault::Other) {

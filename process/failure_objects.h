@@ -51,12 +51,16 @@ enum class PlatformFault : uint8_t {
   Other,
 };
 
+// Whether a faulting access read or wrote; Unknown where the platform does
+// not say.
+enum class AccessKind : uint8_t { Read, Write, Unknown };
+
 struct FaultDetails {
   PlatformFault fault;
   uint32_t otherCode;         // Other: the platform's code, shown in hex
   uint64_t faultAddress;      // AccessViolation: the instruction
   uint64_t accessedAddress;   // AccessViolation: the address read or written
-  bool isWrite;               // AccessViolation
+  AccessKind access;          // AccessViolation
   const char* moduleName;     // AccessViolation: file name, or null for none
 };
 

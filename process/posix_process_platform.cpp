@@ -111,25 +111,32 @@ PlatformFault FloatingPointFault(int code) {
 }
 
 // Where the fault happened, and whether it was a write: from the saved
-// registers, which differ by processor.
-#if defined(__x86_64__) || defined(__i386__)
+// registers, which differ by processor. A processor not named here, or a
+// build configured with SUNHEAT_FAULT_ADDRESS_FALLBACK, reports address 0
+// and an access of unknown kind: the report is still made, with less in it.
+#if defined(SUNHEAT_FAULT_ADDRESS_FALLBACK)
+uint64_t InstructionPointer(const ucontext_t*) { return 0; }
+AccessKind AccessOf(const ucontext_t*) { return AccessKind::Unknown; }
+#elif defined(__x86_64__) || defined(__i386__)
 uint64_t InstructionPointer(const ucontext_t* context) {
 #if defined(__x86_64__)
   return static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RIP]);
 #else
-  return static_cast<uint64_t>(context->uc_mcontext.gregs[REG_EIP]);
+  return static_cast<uint32_t>(context->uc_mcontext.gregs[REG_EIP]);
 #endif
 }
 
 // Bit 1 of the page-fault error code: the access was a write.
-bool WasWrite(const ucontext_t* context) { return (context->uc_mcontext.gregs[REG_ERR] & 2) != 0; }
+AccessKind AccessOf(const ucontext_t* context) {
+  return (context->uc_mcontext.gregs[REG_ERR] & 2) != 0 ? AccessKind::Write : AccessKind::Read;
+}
 #elif defined(__aarch64__)
 uint64_t InstructionPointer(const ucontext_t* context) { return context->uc_mcontext.pc; }
 
 // The kernel saves the exception syndrome in a record of the signal frame's
 // reserved area (ESR_MAGIC, arch/arm64/include/uapi/asm/sigcontext.h); bit 6
 // of a data abort's syndrome (WnR) says the access was a write.
-bool WasWrite(const ucontext_t* context) {
+AccessKind AccessOf(const ucontext_t* context) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(context->uc_mcontext.__reserved);
   size_t offset = 0;
   while (offset + sizeof(_aarch64_ctx) <= sizeof context->uc_mcontext.__reserved) {
@@ -139,14 +146,30 @@ bool WasWrite(const ucontext_t* context) {
     if (header.magic == ESR_MAGIC) {
       esr_context record;
       std::memcpy(&record, bytes + offset, sizeof record);
-      return (record.esr & (uint64_t{1} << 6)) != 0;
+      return (record.esr & (uint64_t{1} << 6)) != 0 ? AccessKind::Write : AccessKind::Read;
     }
     offset += header.size;
   }
-  return false;
+  return AccessKind::Unknown;
 }
 #else
-#error "no fault-address support for this processor in posix_process_platform.cpp"
+// The program counter where glibc's ucontext names it; the access kind is
+// not read (each of these keeps it in its own fault-status register).
+uint64_t InstructionPointer(const ucontext_t* context) {
+#if defined(__arm__)
+  return static_cast<uint32_t>(context->uc_mcontext.arm_pc);
+#elif defined(__riscv)
+  return static_cast<uint64_t>(context->uc_mcontext.__gregs[REG_PC]);
+#elif defined(__s390x__)
+  return static_cast<uint64_t>(context->uc_mcontext.psw.addr);
+#elif defined(__powerpc64__)
+  return static_cast<uint64_t>(context->uc_mcontext.gp_regs[32]);  // PT_NIP, asm/ptrace.h
+#else
+  (void)context;
+  return 0;
+#endif
+}
+AccessKind AccessOf(const ucontext_t*) { return AccessKind::Unknown; }
 #endif
 
 char faultModuleName[kModuleNameMax + 1];
@@ -179,7 +202,7 @@ void OnFault(int signal, siginfo_t* info, void* rawContext) {
       details.fault = PlatformFault::AccessViolation;
       details.faultAddress = instruction;
       details.accessedAddress = reinterpret_cast<uint64_t>(info->si_addr);
-      details.isWrite = WasWrite(context);
+      details.access = AccessOf(context);
       const ModuleLookup module = FindModule(instruction);
       if (module.found) {
         ModuleFileName(module.path, faultModuleName);

@@ -46,7 +46,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
   details.otherCode = record->ExceptionCode;
   if (details.fault == PlatformFault::AccessViolation && record->NumberParameters >= 2) {
     // Parameter 0: 0 read, 1 write, 8 execute; parameter 1: the address.
-    details.isWrite = record->ExceptionInformation[0] != 0;
+    details.access = record->ExceptionInformation[0] != 0 ? AccessKind::Write : AccessKind::Read;
     details.accessedAddress = static_cast<uint64_t>(record->ExceptionInformation[1]);
     details.faultAddress = faultAddress;
     const ModuleLookup module = FindModule(faultAddress);

@@ -20,9 +20,7 @@
 // "0123456700000089".
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,11 +41,15 @@ inline uint64_t EightDigitWord(uint32_t value) {
   return ones + 0x3030303030303030u;
 }
 
-// The portable way: one word per number, stored little-endian.
+// The portable way: one word per number, its bytes stored lowest first
+// whatever the processor's byte order (a little-endian compiler makes the
+// eight stores one).
+inline void StoreLowestByteFirst(uint64_t word, char* out) {
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
+}
 inline void SixteenDigitCharactersPortable(uint32_t first, uint32_t second, char* out) {
-  static_assert(std::endian::native == std::endian::little);
-  const uint64_t words[2] = {EightDigitWord(first), EightDigitWord(second)};
-  std::memcpy(out, words, sizeof words);
+  StoreLowestByteFirst(EightDigitWord(first), out);
+  StoreLowestByteFirst(EightDigitWord(second), out + 8);
 }
 
 #if defined(__SSE2__)

@@ -95,17 +95,21 @@ TEST(FaultTable, AccessViolationAndOtherMessages) {
   details.fault = PlatformFault::AccessViolation;
   details.faultAddress = 0x401A2B;
   details.accessedAddress = 0x10;
-  details.isWrite = true;
+  details.access = AccessKind::Write;
   details.moduleName = "sunheat";
   FailureObject object;
   MapPlatformFault(details, object);
   EXPECT_STREQ(object.failureClass->name, "EAccessViolation");
   EXPECT_STREQ(object.message, "Access violation at address 00401A2B in module 'sunheat'. Write of address 00000010");
   details.moduleName = nullptr;
-  details.isWrite = false;
+  details.access = AccessKind::Read;
   details.faultAddress = 0x7FFF12345678;  // 64-bit addresses keep every digit
   MapPlatformFault(details, object);
   EXPECT_STREQ(object.message, "Access violation at address 7FFF12345678. Read of address 00000010");
+  // A processor whose signal frame does not tell reads from writes.
+  details.access = AccessKind::Unknown;
+  MapPlatformFault(details, object);
+  EXPECT_STREQ(object.message, "Access violation at address 7FFF12345678. Read or write of address 00000010");
   EXPECT_EQ(LastResortNumber(PlatformFault::AccessViolation), 216);
 
   details = FaultDetails{};

@@ -112,8 +112,14 @@ void BeforePass(int32_t hour) {
   if (Is("overflow")) result = largest * largest;
   if (Is("invalid")) result = zero / zero;
   if (Is("segv")) {
+#if defined(__x86_64__) || defined(__i386__)
     // Through asm so that no sanitizer check stands in front of the store.
     asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x10)) : "memory");
+#else
+    // An address the compiler cannot see, so that it does not warn.
+    volatile uintptr_t address = 0x10;
+    *reinterpret_cast<volatile int*>(address) = 1;
+#endif
   }
   if (Is("seam-zerodivide")) sinkDouble = numeric::Narrow(numeric::Widen(1.0) / numeric::Widen(zeroDouble));
   if (Is("seam-invalid")) sinkDouble = numeric::Narrow(numeric::Widen(zeroDouble) / numeric::Widen(zeroDouble));

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "report/output_port.h"
 #include "report/posix_write.h"
 
@@ -39,10 +41,17 @@ bool WriteReport(const unsigned char* bytes, int32_t count) {
     case ReportMishap::FaultOnce:
       probe_port::mishap = ReportMishap::None;  // once: the last-resort line must get out
       [[fallthrough]];
-    case ReportMishap::FaultEveryTime:
+    case ReportMishap::FaultEveryTime: {
+#if defined(__x86_64__) || defined(__i386__)
       // Through asm so that no sanitizer check stands in front of the store.
       asm volatile("movl $1, (%0)" : : "r"(reinterpret_cast<int*>(0x20)) : "memory");
+#else
+      // An address the compiler cannot see, so that it does not warn.
+      volatile uintptr_t address = 0x20;
+      *reinterpret_cast<volatile int*>(address) = 1;
+#endif
       break;
+    }
     case ReportMishap::KillOnce:
       probe_port::mishap = ReportMishap::None;
       kill(getpid(), SIGSEGV);

@@ -1,0 +1,23 @@
+# The common part of the Linux cross builds: Debian's cross compiler for
+# SUNHEAT_CROSS_TRIPLET, a static program (so that qemu-user runs it on this
+# machine without a system root of that processor), and qemu as the
+# emulator that CMake runs the target's programs with, when it is
+# installed. Included by the per-processor toolchain files, which set
+#   SUNHEAT_CROSS_TRIPLET    e.g. s390x-linux-gnu
+#   SUNHEAT_CROSS_PROCESSOR  CMAKE_SYSTEM_PROCESSOR
+#   SUNHEAT_CROSS_QEMU       the qemu-user program, e.g. qemu-s390x
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${SUNHEAT_CROSS_PROCESSOR})
+if(NOT DEFINED CMAKE_CXX_COMPILER)
+  set(CMAKE_C_COMPILER ${SUNHEAT_CROSS_TRIPLET}-gcc)
+  set(CMAKE_CXX_COMPILER ${SUNHEAT_CROSS_TRIPLET}-g++)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${SUNHEAT_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+find_program(SUNHEAT_QEMU_PROGRAM ${SUNHEAT_CROSS_QEMU})
+if(SUNHEAT_QEMU_PROGRAM)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SUNHEAT_QEMU_PROGRAM})
+endif()
