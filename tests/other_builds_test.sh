@@ -18,6 +18,9 @@ check() {  # check DESCRIPTION COMMAND...
 check "the x87 build's table has the pinned SHA-256" \
   test "$(sha256sum < "$work/x87.csv" | cut -d' ' -f1)" = "$(cat "$here/table.sha256")"
 
+# The README shows the same hash, for users to check their table with.
+check "the README gives the pinned SHA-256" grep -qx "$(cat "$here/table.sha256")" "$here/../README.md"
+
 "$software" > "$work/software.csv" 2> "$work/software.err"
 check "software: status 0" test $? -eq 0
 check "software: the same table as the x87 build" cmp -s "$work/software.csv" "$work/x87.csv"
