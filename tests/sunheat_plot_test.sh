@@ -61,5 +61,60 @@ check "refuses binary bytes" refuse binary '\x89PNG\r\n\x1a\n\x00\x00' "line 1"
 "$plot" -o "$work/missing.png" "$work/does-not-exist" 2> "$work/err"
 check "refuses a missing file with status 2" test $? -eq 2 -a "$(wc -l < "$work/err")" -eq 1
 
+# --help and --version answer and succeed; the version is the project's.
+"$plot" --help > "$work/help" 2>&1
+check "--help exits 0 with the usage" sh -c "test $? -eq 0 && grep -q 'sunheat-plot \\[-o OUTPUT.png\\]' '$work/help'"
+project_version=$(sed -n 's/^project(sunheat VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+check "--version exits 0 and names the project's version" \
+  test "$("$plot" --version)" = "sunheat-plot (sunheat) $project_version"
+
+# No table named and a terminal on standard input: the usage on standard
+# error and status 2, at once, not a silent wait for input.
+python3 - "$plot" > "$work/tty" 2>&1 <<'PY'
+import os, pty, select, sys, time
+pid, master = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1]])
+out = b""
+deadline = time.time() + 10
+while time.time() < deadline:
+    ready, _, _ = select.select([master], [], [], 0.5)
+    if ready:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        out += chunk
+    else:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+else:
+    os.kill(pid, 9)
+_, status = os.waitpid(pid, 0)
+sys.stdout.write("status %d\n" % os.waitstatus_to_exitcode(status))
+sys.stdout.write(out.decode(errors="replace"))
+PY
+check "a terminal on standard input gives the usage and status 2" \
+  sh -c "head -n 1 '$work/tty' | grep -qx 'status 2' && grep -q 'sunheat-plot \\[-o OUTPUT.png\\]' '$work/tty'"
+
+# Hostile output names: the picture is written under exactly that name,
+# and nothing in the name is run.
+mkdir "$work/hostile"
+for name in 'x.png"; system("touch pwned"); set output "y.png' "it's \"quoted\".png" 'back\slash\".png' \
+            '$(touch pwned).png' "$(printf 'new\nline.png')" '-leading.png' '`touch pwned`.png'; do
+  (cd "$work/hostile" && "$plot" -o "$name" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err")
+  check "the output name $(printf '%q' "$name") is taken as it is" is_picture "$work/hostile/$name" 20000
+  rm -f -- "$work/hostile/$name"
+done
+check "no command in a name ran" test -z "$(ls -A "$work/hostile")"
+
+# gnuplot's reason when it fails, not its blank first line.
+"$plot" -o "$work/no-such-folder/x.png" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err"
+check "gnuplot's failure gives its reason and status 1" \
+  sh -c "test $? -eq 1 && grep -qx 'sunheat-plot: gnuplot failed: cannot open file; output not changed (No such file or directory)' '$work/err'"
+
 echo "$failures failed"
 [ $failures -eq 0 ]
