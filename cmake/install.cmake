@@ -4,6 +4,38 @@
 # changelog.
 include(GNUInstallDirs)
 
+if(WIN32)
+  # The Windows download: a ZIP (cpack in a Windows build) of sunheat.exe,
+  # the README, the licence and the manual page as plain text, all at the
+  # top of one folder. The text is rendered by this machine's man, or the
+  # page's source is shipped where man is missing.
+  find_program(MAN_PROGRAM man)
+  set(manualText ${PROJECT_BINARY_DIR}/sunheat.txt)
+  if(MAN_PROGRAM)
+    add_custom_command(OUTPUT ${manualText}
+      COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${MAN_PROGRAM} -l ${PROJECT_SOURCE_DIR}/docs/sunheat.1 > ${manualText}
+      DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat.1 VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${manualText}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/sunheat.1 ${manualText}
+      DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat.1 VERBATIM)
+  endif()
+  add_custom_target(manual_text ALL DEPENDS ${manualText})
+  install(TARGETS sunheat RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE ${manualText} DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME sunheat-${PROJECT_VERSION}-windows-x86_64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME sunheat-${PROJECT_VERSION}-windows-i686)
+  endif()
+  set(CPACK_PACKAGE_NAME sunheat)
+  set(CPACK_PACKAGE_VENDOR "the sunheat developers")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
+
 install(TARGETS sunheat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS tools/sunheat-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -25,6 +57,8 @@ install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INST
 
 set(CPACK_PACKAGE_NAME sunheat)
 set(CPACK_PACKAGE_VENDOR "the sunheat developers")
+# Debian's Maintainer field needs an address; problems are reported in the
+# project's issue tracker (README, "Reporting a problem").
 set(CPACK_PACKAGE_CONTACT "sunheat developers <sunheat@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hourly surface temperature under sunshine and thermal radiation")
 # The extended description; CPack puts the summary above it, indents every
@@ -50,4 +84,15 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+# The RPM for Fedora and openSUSE (cpack -G RPM, with rpmbuild installed):
+# the same files; the folders that every system already owns are not
+# claimed by the package.
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_SUGGESTS gnuplot)
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/doc)
+# No /usr/lib/.build-id links: the package holds what the .deb holds.
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
 include(CPack)

@@ -2,7 +2,9 @@
 # cpack -G DEB makes sunheat_<version>_<arch>.deb; unpacked with dpkg-deb -x
 # into a scratch directory it holds the program, the plot tool and their
 # manual pages, and the program runs from there and writes the table the
-# build's own program writes. lintian, where installed, reports no errors.
+# build's own program writes. lintian, where installed, reports no errors
+# and no warnings. cpack -G RPM, where rpmbuild is installed, makes an RPM
+# of the same files.
 #   package_test.sh BUILD_DIR SUNHEAT_BINARY
 set -euo pipefail
 build=$1
@@ -31,9 +33,28 @@ done
 cmp "$work/unpacked.csv" "$work/built.csv"
 echo "the unpacked program writes the table"
 
+# The RPM, where rpmbuild is installed: the same files as the .deb.
+if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then
+  (cd "$build" && cpack -G RPM -B "$work/rpm" > "$work/cpack-rpm.log" 2>&1) || { cat "$work/cpack-rpm.log"; exit 1; }
+  rpm_file=$(ls "$work"/rpm/sunheat-"$version"-*.rpm)
+  echo "made $(basename "$rpm_file")"
+  rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm_file" 2> /dev/null |
+    awk '$1 !~ /^d/ { print $2 }' | sort > "$work/rpm-files"
+  dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' | sort > "$work/deb-files"
+  if ! cmp -s "$work/rpm-files" "$work/deb-files"; then
+    echo "the RPM and the .deb hold different files:"
+    diff "$work/deb-files" "$work/rpm-files" || true
+    exit 1
+  fi
+  echo "the RPM holds the .deb's $(wc -l < "$work/rpm-files") files"
+  rpm -qp --qf '%{LICENSE}\n' "$rpm_file" 2> /dev/null | grep -qx MIT || { echo "the RPM's licence is not MIT"; exit 1; }
+else
+  echo "rpmbuild is not installed (Debian: rpm): the RPM is not checked"
+fi
+
 if command -v lintian > /dev/null; then
   lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
-  if grep -q '^E:' "$work/lintian.log"; then echo "lintian reports errors"; exit 1; fi
-  echo "lintian: no errors"
+  if grep -q '^[EW]:' "$work/lintian.log"; then echo "lintian reports errors or warnings"; exit 1; fi
+  echo "lintian: no errors, no warnings"
 fi

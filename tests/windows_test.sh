@@ -2,7 +2,9 @@
 # sunheat.exe and the fault probe, cross-built with MinGW-w64, under Wine:
 # the same table byte for byte as the Linux build, status 0; each fault
 # gives the rows before it, the two-line report and status 1; a write the
-# platform refuses gives EInOutError with the platform's number.
+# platform refuses gives EInOutError with the platform's number. The
+# download, each build's ZIP (cpack), holds the program, the README, the
+# licence and the manual as text, and the 64-bit one runs from it.
 #   windows_test.sh WINDOWS_X86_64_BUILD_DIR WINDOWS_I686_BUILD_DIR LINUX_SUNHEAT
 set -uo pipefail
 win64=$1
@@ -12,14 +14,38 @@ if [ ! -f "$win64/sunheat.exe" ]; then
   echo "no Windows build (the MinGW-w64 toolchain is not installed): skipped"
   exit 77
 fi
-if ! command -v wine > /dev/null; then
+launchers=()
+for candidate in wine /usr/lib/wine/wine64 wine64; do
+  if command -v "$candidate" > /dev/null; then launchers+=("$candidate"); fi
+done
+if [ ${#launchers[@]} -eq 0 ]; then
   echo "Wine is not installed: skipped"
   exit 77
 fi
 win64=$(cd "$win64" && pwd)  # Wine wants an absolute prefix
-export WINEPREFIX=$win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$win64/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The launcher that runs a 64-bit program here. Debian's "wine" starts a
+# 32-bit launcher when 32-bit Wine is installed, which fails on a kernel
+# without 32-bit support; the 64-bit loader then does. When none works,
+# Wine's own messages say why.
+wine=
+for candidate in "${launchers[@]}"; do
+  if WINEDEBUG=err+all "$candidate" "$win64/sunheat.exe" > /dev/null 2> "$work/launcher.err"; then
+    wine=$candidate
+    break
+  fi
+  echo "$candidate does not run sunheat.exe (status $?):"
+  grep -m 5 '[^[:space:]]' "$work/launcher.err" | sed 's/^/  /'
+done
+if [ -z "$wine" ]; then
+  echo "FAILED: no Wine launcher runs a 64-bit program here"
+  exit 1
+fi
+echo "Wine launcher: $wine"
+export WINEDEBUG=-all
 failures=0
 check() {  # check DESCRIPTION COMMAND...
   if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
@@ -31,14 +57,14 @@ check "32-bit sunheat.exe is a PE32 i386 program" is_pe32_i386 "$win32/sunheat.e
 check "32-bit fault_probe.exe is a PE32 i386 program" is_pe32_i386 "$win32/fault_probe.exe"
 
 "$linux_sunheat" > "$work/linux.csv"
-wine "$win64/sunheat.exe" > "$work/windows.csv" 2> "$work/err"
+"$wine" "$win64/sunheat.exe" > "$work/windows.csv" 2> "$work/err"
 status=$?
 check "sunheat.exe ends with status 0" test $status -eq 0
 check "the Windows table is byte-identical to the Linux one" cmp -s "$work/linux.csv" "$work/windows.csv"
 
 # Standard output that refuses every write (ERROR_DISK_FULL, 112, which the
 # I/O table does not name): status 1, and the report on standard error.
-wine "$win64/sunheat.exe" > /dev/full 2> "$work/full.err"
+"$wine" "$win64/sunheat.exe" > /dev/full 2> "$work/full.err"
 status=$?
 check "a full device ends with status 1" test $status -eq 1
 check "the refused report goes to standard error" \
@@ -48,7 +74,7 @@ prefix_bytes=$((55 + 3 * 145))
 head -c $prefix_bytes "$work/linux.csv" > "$work/prefix"
 probe() {  # probe MODE CLASS MESSAGE_REGEX [PREFIX_BYTES]
   local expected_prefix=${4:-$prefix_bytes}
-  wine "$win64/fault_probe.exe" "$1" > "$work/$1.out" 2> "$work/$1.err"
+  "$wine" "$win64/fault_probe.exe" "$1" > "$work/$1.out" 2> "$work/$1.err"
   local status=$?
   [ $status -eq 1 ] || { echo "  status $status"; return 1; }
   cmp -s -n "$expected_prefix" "$work/$1.out" "$work/prefix" || { echo "  rows before the fault differ"; return 1; }
@@ -65,6 +91,26 @@ check "access violation" probe segv EAccessViolation \
 # The channel's first write goes to a read-only handle: nothing of the table
 # arrives, the report does.
 check "refused write" probe ioerror EInOutError "File access denied\\." 0
+
+# The ZIPs: made by cpack in each build, unpacked with Python's zipfile.
+unzip_to() {  # unzip_to ZIP DIRECTORY
+  python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$1" "$2"
+}
+for arch in x86_64 i686; do
+  build=$win64
+  [ $arch = i686 ] && build=$win32
+  zip=sunheat-$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")-windows-$arch
+  (cd "$build" && cpack -G ZIP -B "$work/zip-$arch" > "$work/cpack-$arch.log" 2>&1)
+  check "$arch: cpack makes $zip.zip" test -f "$work/zip-$arch/$zip.zip"
+  unzip_to "$work/zip-$arch/$zip.zip" "$work/unzipped-$arch"
+  for file in sunheat.exe README.md LICENSE sunheat.txt; do
+    check "$arch: the ZIP holds $zip/$file" test -s "$work/unzipped-$arch/$zip/$file"
+  done
+  check "$arch: its manual is text" grep -q "hourly surface temperature" "$work/unzipped-$arch/$zip/sunheat.txt"
+  [ $arch = x86_64 ] && zip64=$zip
+done
+"$wine" "$work/unzipped-x86_64/$zip64/sunheat.exe" > "$work/from-zip.csv" 2> /dev/null
+check "x86_64: the program from the ZIP writes the table" cmp -s "$work/linux.csv" "$work/from-zip.csv"
 
 echo "$failures failed"
 [ $failures -eq 0 ]
