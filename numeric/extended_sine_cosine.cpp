@@ -1,7 +1,8 @@
-// Sine and cosine as the x87 computes them, up to its last-bit errors: the
-// argument is reduced by the multiple of pi/2 nearest to it, using the x87's
-// 66-bit pi, exactly; the sine or cosine of the rest is then evaluated in
-// 128-bit fixed point and rounded once to 64 bits.
+// Sine and cosine as the x87 computes them, up to its last-bit errors, but
+// correctly rounded: the argument is reduced by the multiple of pi/2
+// nearest to it, using the x87's 66-bit pi, exactly; the sine or cosine of
+// the rest is then evaluated by the fastest of three paths whose rounding
+// test can decide it, and rounded once to 64 bits.
 //
 // Reduction. pi66 = 0x3.243F6A8885A308D3 is pi rounded down to 66 bits (the
 // x87's constant; sine_cosine_test derives it from MPFR's pi), so
@@ -12,39 +13,59 @@
 // until |X - n*P| <= P/2, so |r| <= pi66/4. Smaller arguments (|x| < 1/4)
 // are their own rest, n = 0.
 //
-// Evaluation. With t = r^2 (t <= 0.617), sin r = r * S(t) and cos r = C(t),
-//   S(t) = sum (-1)^k t^k / (2k+1)!,   C(t) = sum (-1)^k t^k / (2k)!,
-// the Taylor series to the t^16 term (fewer for a small t: as many as keep
-// the first omitted term below 2^-130), in Horner form in Q127 fixed point
-// (value = integer * 2^-127). Error bound, absolute: the first omitted terms
-// are below 2^-130 (t^17/35! < 2^-140 and t^17/34! < 2^-135 at t = 0.617);
-// each coefficient is rounded down (< 2^-127) and each step's product
-// truncated (< 2^-127), and an error made at step k is multiplied by t^k
-// afterwards, so together they stay below 2 * 2^-127 / (1 - 0.617) <
-// 2^-124.6; t itself is truncated by less than 2^-126, which moves S or C by
-// less than 2^-126 / 2. Relative to the result (S >= 0.9, C >= 0.7), with
-// the final product's truncation, the error stays below 2^-123. Half a unit
-// in the last place of a 64-bit result is at least 2^-65 of it, so the bound
-// lies 2^58 times below it; a result rounds wrongly only if its exact bits
-// 65 to 123 are all equal, which sine_cosine_test finds for none of the
-// run's arguments and none of a million random ones (checked against MPFR).
-#include <cmath>
-
+// Evaluation. Each path gives an approximation with a proven bound
+// (sine_cosine_parts.h); the rounding test accepts it only when every value
+// within the bound rounds to the same 64-bit number, which is then the
+// correctly rounded result. The fast path (a table and two short
+// polynomials, bound 2^-91 or so) settles all but about one result in 2^19
+// to 2^27; the accurate path (the series to 2^-130 in 128 bits, bound
+// 2^-123) all but those within about 2^-120 of a midpoint; the wide path
+// at 256 bits (bound 2^-250) and then 512 bits (2^-506) the rest. A result
+// the 512-bit path cannot decide would have to lie within 2^-500 of a
+// midpoint; none is known, none has been met in the tests' searches, and
+// such a result would still be rounded from the 512-bit value (and counted,
+// for the tests). So every result that reaches a passing test, which is
+// every one met so far, is correctly rounded, and the code knows it.
 #include "numeric/extended_round_pack.h"
-#include "numeric/software_internal.h"
+#include "numeric/sine_cosine_parts.h"
 
 namespace numeric {
+
+namespace software::sine_cosine {
+
+bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out) {
+  const int shift = wide::LeadingZeros(result.value);
+  // Beyond a few places the bound could reach the half's place; no path's
+  // value starts that low.
+  if (shift > 16) return false;
+  const U128 normalised = wide::ShiftLeft(result.value, shift);
+  const uint64_t fromBelow = shift == 0 ? 0 : result.below.hi >> (64 - shift);
+  const uint64_t extra = normalised.lo | fromBelow;
+  constexpr uint64_t kHalf = uint64_t{1} << 63;
+  const uint64_t distance = extra >= kHalf ? extra - kHalf : kHalf - extra;
+  // The bits of below not in extra add less than one unit of extra.
+  if (distance <= (result.bound << shift) + 1) return false;
+  const uint64_t sticky = (result.below.hi << shift) != 0 || result.below.lo != 0 ? 1 : 0;
+  Flags flags;
+  out = RoundPack(negative, result.scale - shift + 64 + 63 + kBias, normalised.hi, extra | sticky, flags);
+  return true;
+}
+
+PathCounts& SineCosinePathCounts() {
+  static PathCounts counts{};
+  return counts;
+}
+
+}  // namespace software::sine_cosine
 
 namespace {
 
 using namespace software;
+using namespace software::sine_cosine;
 using wide::U128;
 
 // pi66 / 2 = kHalfPi * 2^-65.
 constexpr U128 kHalfPi = {0x3, 0x243F6A8885A308D3};
-// 1 in the Q127 fixed point of the series: value = integer * 2^-127.
-constexpr U128 kOne = {uint64_t{1} << 63, 0};
-constexpr int kTerms = 16;
 
 // A signed 128-bit number in two's complement.
 bool IsNegative(U128 a) { return (a.hi >> 63) != 0; }
@@ -55,58 +76,21 @@ U128 MultiplySmall(U128 a, uint64_t b) {  // modulo 2^128
 }
 double ToDouble(U128 a) { return static_cast<double>(a.hi) * 0x1p64 + static_cast<double>(a.lo); }
 
-// a * b * 2^-127 for Q127 values a, b < 2.
-U128 MultiplyFixed(U128 a, U128 b) {
-  const wide::U256 product = wide::Multiply128(a, b);
-  return U128{(product.high.hi << 1) | (product.high.lo >> 63), (product.high.lo << 1) | (product.low.hi >> 63)};
-}
-
-// The series' coefficients in Q127, rounded down: 1/(2k+1)! for the sine
-// and 1/(2k)! for the cosine, k = 0..16, worked out by the compiler from
-// the exact factorials (33! < 2^123).
-struct Coefficients {
-  U128 of[kTerms + 1];
-};
-constexpr Coefficients MakeCoefficients(int firstFactor) {
-  Coefficients table{};
-  U128 factorial{0, 1};
-  for (int k = 0; k <= kTerms; ++k) {
-    if (k > 0) {
-      for (int factor = 2 * k + firstFactor - 2; factor <= 2 * k + firstFactor - 1; ++factor) {
-        factorial = wide::Multiply128(factorial, U128{0, static_cast<uint64_t>(factor)}).low;
-      }
-    }
-    table.of[k] = wide::DivideWide(kOne, factorial);
-  }
-  return table;
-}
-constexpr Coefficients kSineCoefficients = MakeCoefficients(2);    // 1/1!, 1/3!, 1/5!, ...
-constexpr Coefficients kCosineCoefficients = MakeCoefficients(1);  // 1/0!, 1/2!, 1/4!, ...
-static_assert(kSineCoefficients.of[1].hi == (uint64_t{1} << 63) / 6);  // 1/3! = 1/6, to 64 bits
-
-// The rest of the reduction: |r| = magnitude * 2^exponent with magnitude
-// normalised (bit 127 set) unless r is 0.
-struct Reduced {
-  bool negative;
-  bool zero;
-  U128 magnitude;
-  int exponent;
-  int quadrant;  // n mod 4
-};
-
 Reduced Reduce(uint64_t significand, int exponent) {
   // |x| = significand * 2^exponent.
   if (exponent + 65 < 0) return Reduced{false, false, U128{significand, 0}, exponent - 64, 0};
   const U128 x = wide::ShiftLeft(U128{0, significand}, exponent + 65);
   // An estimate of n, then exact corrections: the remainder is exact modulo
   // 2^128 and, being far below 2^127, exact as a signed number.
-  const double halfPi = ToDouble(kHalfPi);
-  auto n = static_cast<uint64_t>(std::floor(ToDouble(x) / halfPi + 0.5));
+  // Estimates only, in double arithmetic: the corrections below are exact.
+  // Rounded by truncating a non-negative value plus one half.
+  constexpr double kInverseHalfPi = 1.0 / (static_cast<double>(kHalfPi.hi) * 0x1p64 + static_cast<double>(kHalfPi.lo));
+  auto n = static_cast<uint64_t>(ToDouble(x) * kInverseHalfPi + 0.5);
   U128 rest = wide::Subtract(x, wide::Multiply128(U128{0, n}, kHalfPi).low);
   // The estimate is off by at most a few thousand for the largest
   // arguments; a second estimate from the remainder brings it within one.
   const bool restNegative = IsNegative(rest);
-  const auto step = static_cast<uint64_t>(std::floor(ToDouble(restNegative ? Negate(rest) : rest) / halfPi + 0.5));
+  const auto step = static_cast<uint64_t>(ToDouble(restNegative ? Negate(rest) : rest) * kInverseHalfPi + 0.5);
   if (restNegative) {
     n -= step;
     rest = wide::Add(rest, MultiplySmall(kHalfPi, step));
@@ -136,77 +120,39 @@ Reduced Reduce(uint64_t significand, int exponent) {
   return Reduced{negative, false, wide::ShiftLeft(magnitude, shift), -65 - shift, static_cast<int>(n & 3)};
 }
 
-// t = r^2 in Q127.
-U128 Square(const Reduced& r) {
-  const wide::U256 square = wide::Multiply128(r.magnitude, r.magnitude);
-  // r^2 = square.high * 2^(2 * exponent + 128); in Q127, shifted by:
-  const int shift = -(2 * r.exponent + 255);
-  if (shift >= 128) return U128{0, 0};
-  return wide::ShiftRight(square.high, shift);
-}
-
-// How many terms a small t needs: for t < 2^-m, the first omitted term of
-// either series, t^(K+1) / (2K+2)! or smaller, is below 2^-130 once
-// m (K+1) + log2((2K+2)!) >= 130. The table holds the least such K for each
-// m, worked out by the compiler from the factorials' bit lengths.
-struct TermCounts {
-  int of[129];
-};
-constexpr TermCounts MakeTermCounts() {
-  TermCounts table{};
-  for (int m = 0; m <= 128; ++m) {
-    int terms = kTerms;
-    for (int k = 0; k <= kTerms; ++k) {
-      U128 factorial{0, 1};
-      for (int factor = 2; factor <= 2 * k + 2; ++factor) {
-        factorial = wide::Multiply128(factorial, U128{0, static_cast<uint64_t>(factor)}).low;
-      }
-      const int log2Factorial = 127 - wide::LeadingZeros(factorial);  // floor(log2)
-      if (m * (k + 1) + log2Factorial >= 130) {
-        terms = k;
-        break;
-      }
-    }
-    table.of[m] = terms;
+// sin r or cos r of a non-zero rest, with the sign given: the fastest path
+// whose rounding test passes.
+Extended OfRest(const Reduced& r, bool sine, bool negative) {
+  PathCounts& counts = SineCosinePathCounts();
+  Extended result{};
+  if (RoundIfCertain(FastSineOrCosine(r, sine), negative, result)) {
+    ++counts.fast;
+    return result;
   }
-  return table;
-}
-constexpr TermCounts kTermCounts = MakeTermCounts();
-static_assert(kTermCounts.of[1] <= kTerms && kTermCounts.of[0] == kTerms);
-
-// c0 - t (c1 - t (c2 - ... (cK-1 - t cK))), every partial sum positive, with
-// K as the size of t requires.
-U128 Series(U128 t, const Coefficients& c) {
-  const int exponentBelow = wide::LeadingZeros(t) - 1;  // t < 2^-exponentBelow
-  const int terms = kTermCounts.of[exponentBelow < 0 ? 0 : exponentBelow > 128 ? 128 : exponentBelow];
-  U128 sum = c.of[terms];
-  for (int k = terms - 1; k >= 0; --k) sum = wide::Subtract(c.of[k], MultiplyFixed(t, sum));
-  return sum;
-}
-
-// The extended value (-1)^negative * fixed * 2^scale, fixed normalised or
-// one place short of it, rounded once.
-Extended Round(bool negative, U128 fixed, U128 below, int scale) {
-  const int shift = wide::LeadingZeros(fixed);
-  const U128 normalised = wide::ShiftLeft(fixed, shift);
-  const uint64_t fromBelow = shift == 0 ? 0 : below.hi >> (64 - shift);
-  const uint64_t sticky = (below.hi << shift) != 0 || below.lo != 0 ? 1 : 0;
-  Flags flags;
-  return RoundPack(negative, scale - shift + 64 + 63 + kBias, normalised.hi, normalised.lo | fromBelow | sticky, flags);
+  if (RoundIfCertain(AccurateSineOrCosine(r, sine), negative, result)) {
+    ++counts.accurate;
+    return result;
+  }
+  if (WideSineOrCosine(r, sine, 4, negative, result)) {
+    ++counts.wide256;
+    return result;
+  }
+  if (WideSineOrCosine(r, sine, 8, negative, result)) {
+    ++counts.wide512;
+    return result;
+  }
+  ++counts.undecided;
+  return result;
 }
 
 Extended SineOfRest(const Reduced& r, bool negative) {
   if (r.zero) return Zero(negative);
-  const U128 s = Series(Square(r), kSineCoefficients);
-  // r * S = magnitude * s * 2^(exponent - 127): keep the high half of the
-  // 256-bit product and the rest as sticky bits.
-  const wide::U256 product = wide::Multiply128(r.magnitude, s);
-  return Round(negative != r.negative, product.high, product.low, r.exponent - 127 + 128);
+  return OfRest(r, true, negative != r.negative);
 }
 
 Extended CosineOfRest(const Reduced& r, bool negative) {
-  const U128 c = r.zero ? kOne : Series(Square(r), kCosineCoefficients);
-  return Round(negative, c, U128{0, 0}, -127);
+  if (r.zero) return Extended{kIntegerBit, static_cast<uint16_t>((negative ? 0x8000 : 0) | kBias)};
+  return OfRest(r, false, negative);
 }
 
 enum class Function : uint8_t { Sine, Cosine };

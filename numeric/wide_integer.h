@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace numeric::wide {
 
@@ -126,6 +127,15 @@ struct Division64 {
 };
 
 constexpr Division64 Divide(U128 dividend, uint64_t divisor) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // One DIV instruction: the quotient fits 64 bits, so it cannot fault.
+  // (The compiler's 128-bit division calls a general library routine.)
+  if (!std::is_constant_evaluated()) {
+    uint64_t quotient, remainder;
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(dividend.lo), "d"(dividend.hi), "rm"(divisor) : "cc");
+    return Division64{quotient, remainder};
+  }
+#endif
 #if defined(__SIZEOF_INT128__)
   const unsigned __int128 n = (static_cast<unsigned __int128>(dividend.hi) << 64) | dividend.lo;
   return Division64{static_cast<uint64_t>(n / divisor), static_cast<uint64_t>(n % divisor)};
