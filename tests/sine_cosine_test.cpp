@@ -17,7 +17,9 @@
 
 #include "model/simulation_state.h"
 #include "model/solar_geometry.h"
+#include "numeric/sine_cosine_parts.h"
 #include "numeric/software_extended.h"
+#include "tests/sine_cosine_hard_cases.h"
 #include "tests/software_bits.h"
 
 namespace {
@@ -52,6 +54,20 @@ class Reference {
     mpz_clear(integer);
     mpfr_clear(scaled);
     return text;
+  }
+
+  // (2n+1) * pi66/4 rounded to 64 bits: an argument whose reduced value lies
+  // next to half of pi66/2, where the reduction's estimate of the multiple
+  // is most often one off and its correction runs.
+  Extended OddQuarterPi(uint64_t n) {
+    mpfr_t value;
+    mpfr_init2(value, 64);
+    mpfr_mul_ui(quotient_, pi66_, static_cast<unsigned long>(2 * n + 1), MPFR_RNDN);  // exact in 512 bits
+    mpfr_div_2ui(quotient_, quotient_, 2, MPFR_RNDN);
+    mpfr_set(value, quotient_, MPFR_RNDN);
+    const Extended result = FromX87(mpfr_get_ld(value, MPFR_RNDN));
+    mpfr_clear(value);
+    return result;
   }
 
   // sin or cos of x, correctly rounded to 64 bits after the reduction.
@@ -118,6 +134,7 @@ std::vector<Extended> RunArguments() {
 
 TEST(SineCosine, EveryArgumentOfTheRunIsCorrectlyRounded) {
   numeric::LoadDefaultEnvironment();
+  numeric::software::sine_cosine::SineCosinePathCounts() = numeric::software::sine_cosine::PathCounts{};
   Reference reference;
   int wrong = 0;
   long evaluations = 0, differFromX87 = 0;
@@ -143,6 +160,12 @@ TEST(SineCosine, EveryArgumentOfTheRunIsCorrectlyRounded) {
     }
   }
   EXPECT_EQ(wrong, 0);
+  const numeric::software::sine_cosine::PathCounts counts = numeric::software::sine_cosine::SineCosinePathCounts();
+  std::printf("paths: %llu fast, %llu accurate, %llu at 256 bits, %llu at 512, %llu undecided\n",
+              static_cast<unsigned long long>(counts.fast), static_cast<unsigned long long>(counts.accurate),
+              static_cast<unsigned long long>(counts.wide256), static_cast<unsigned long long>(counts.wide512),
+              static_cast<unsigned long long>(counts.undecided));
+  EXPECT_EQ(counts.undecided, 0u);
   std::printf("%ld evaluations on the run's arguments; FSIN/FCOS differ from the correctly rounded value in %ld "
               "(%.2f%%), each by one unit in the last place\n",
               evaluations, differFromX87, 100.0 * static_cast<double>(differFromX87) / static_cast<double>(evaluations));
@@ -176,6 +199,78 @@ TEST(SineCosine, AMillionRandomArgumentsAreCorrectlyRounded) {
     if (!SameBits(software, expected) && ++wrong <= 5) {
       ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software) << ", MPFR "
                     << Show(expected);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+using numeric::software::sine_cosine::PathCounts;
+using numeric::software::sine_cosine::SineCosinePathCounts;
+
+// Arguments whose sine or cosine lies within 2^-24 units of a midpoint
+// between two 64-bit values, found by tools/sine_cosine_hard_cases.cpp with
+// MPFR (see tests/sine_cosine_hard_cases.h): correctly rounded, and none of
+// them settled by the fast path, whose bound is wider than their distance;
+// the closest (cos 2^-32, 2^-67 units away) need the 256-bit path.
+TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  SineCosinePathCounts() = PathCounts{};
+  int wrong = 0;
+  for (const HardCase& c : kHardCases) {
+    for (bool negative : {false, true}) {
+      Extended argument{c.significand, c.signExponent};
+      if (negative) argument = -argument;
+      const Extended software = c.sine ? numeric::Sine(argument) : numeric::Cosine(argument);
+      const Extended expected = reference.Evaluate(argument, c.sine);
+      if (!SameBits(software, expected) && ++wrong <= 5) {
+        ADD_FAILURE() << (c.sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software)
+                      << ", MPFR " << Show(expected);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  const PathCounts counts = SineCosinePathCounts();
+  const uint64_t evaluations = 2 * (sizeof kHardCases / sizeof kHardCases[0]);
+  EXPECT_EQ(counts.fast, 0u);
+  EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, evaluations);
+  EXPECT_GT(counts.wide256, 0u);
+  EXPECT_EQ(counts.undecided, 0u);
+  std::printf("hard cases: %llu by the accurate path, %llu at 256 bits, %llu at 512 bits\n",
+              static_cast<unsigned long long>(counts.accurate), static_cast<unsigned long long>(counts.wide256),
+              static_cast<unsigned long long>(counts.wide512));
+}
+
+// Arguments next to (2n+1) pi66/4 for multiples from 1 to 2^40, and their
+// neighbours: the reduced value lies at the edge of [-pi66/4, pi66/4], where
+// the reduction's correction steps the multiple up or down. One of them,
+// 4033:C5AC1C117DE7A7B4, needs the step down: taken the wrong way, the
+// sine and cosine change sign. Against MPFR exactly, and against FSIN and
+// FCOS within their one unit.
+TEST(SineCosine, ArgumentsAtTheEdgeOfTheReductionAgreeWithMpfrAndTheX87) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  std::vector<Extended> arguments = {numeric::ExtendedFromBits(0x4033, 0xC5AC1C117DE7A7B4u)};
+  for (uint64_t n : {0ull, 1ull, 2ull, 7ull, 100ull, 12345ull, 1ull << 20, 4427552961ull, 1ull << 40}) {
+    const Extended center = reference.OddQuarterPi(n);
+    for (int delta = -3; delta <= 3; ++delta) {
+      arguments.push_back(Extended{center.significand + static_cast<uint64_t>(delta), center.signExponent});
+    }
+  }
+  int wrong = 0;
+  for (const Extended& argument : arguments) {
+    for (bool sine : {true, false}) {
+      const Extended software = sine ? numeric::Sine(argument) : numeric::Cosine(argument);
+      const Extended expected = reference.Evaluate(argument, sine);
+      if (!SameBits(software, expected) && ++wrong <= 5) {
+        ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software)
+                      << ", MPFR " << Show(expected);
+      }
+      const Extended hardware = FromX87(sine ? X87Sine(ToX87(argument)) : X87Cosine(ToX87(argument)));
+      EXPECT_EQ(hardware.signExponent, expected.signExponent) << Show(argument);
+      const uint64_t apart = hardware.significand > expected.significand ? hardware.significand - expected.significand
+                                                                          : expected.significand - hardware.significand;
+      EXPECT_LE(apart, 1u) << (sine ? "FSIN " : "FCOS ") << Show(argument);
     }
   }
   EXPECT_EQ(wrong, 0);
