@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__) || defined(__clang__)
+#if defined(__wasm__)
+// WebAssembly has no code addresses a program can read: reports say 0.
+#define SUNHEAT_CALLER_ADDRESS() uint64_t{0}
+#define SUNHEAT_NOINLINE __attribute__((noinline))
+#elif defined(__GNUC__) || defined(__clang__)
 #define SUNHEAT_CALLER_ADDRESS() \
   reinterpret_cast<uint64_t>(__builtin_extract_return_addr(__builtin_return_address(0)))
 #define SUNHEAT_NOINLINE __attribute__((noinline))

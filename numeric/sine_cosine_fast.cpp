@@ -49,7 +49,6 @@ namespace numeric::software::sine_cosine {
 namespace {
 
 constexpr uint64_t kFastBound = uint64_t{1} << 36;
-constexpr int kTableSteps = 64;  // the table's spacing is 1/64
 constexpr int kTableSize = 51;   // k = 0..50: round(64 * pi66/4) = 50
 
 // The truncated product of two Q127 values below 2: the high product and

@@ -1,6 +1,6 @@
 #include "process/failure_frame.h"
 
-#include <csignal>
+#include <atomic>
 
 #include "numeric/arithmetic_trap.h"
 #include "numeric/extended.h"
@@ -14,14 +14,17 @@ bool objectsAvailable = false;
 
 // How far an ending has come. A fault handler may run in the middle of any
 // ending (a fault in the report, or a signal sent by another process), so
-// the stage is a sig_atomic_t: read and written whole even then, and
-// volatile, so that the handler sees the value the interrupted code stored.
+// the stage is a lock-free atomic: read and written whole even then, and
+// never kept in a register, so that the handler sees the value the
+// interrupted code stored. (sig_atomic_t would serve as well, but WASI has
+// no <signal.h>.)
 enum EndingStage : int {
   kNoEnding = 0,
   kEnding = 1,            // a report or the end sequence is under way
   kLastResortUnderway = 2,  // the last-resort line is being written
 };
-volatile std::sig_atomic_t endingStage = kNoEnding;
+std::atomic<int> endingStage{kNoEnding};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only use lock-free atomics");
 
 FailureObject raisedObject;
 // Faults get storage of their own: a fault while a raised object is being

@@ -23,7 +23,7 @@
 //   seam-widen-snan                a signalling NaN widened through the seam
 //                                  at pass 3 (the x87 load's invalid
 //                                  operation)
-// Linux only:
+// Linux only (not Windows, not WASI):
 //   kill-during-start-up           SIGSEGV sent to itself with kill() before
 //                                  the failure objects exist: no code address
 //   kill-in-report                 a division by zero at pass 3, and SIGSEGV
@@ -47,8 +47,10 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#if !defined(__wasi__)
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include "tests/probe_output_port.h"
 #endif
@@ -89,7 +91,7 @@ void DuringStartUp() {
     MakeInOutError(101, object);
     RaiseFailure(object, reinterpret_cast<uint64_t>(&DuringStartUp));
   }
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__wasi__)  // WASI has no signals
   if (Is("kill-during-start-up")) kill(getpid(), SIGSEGV);
 #endif
 }

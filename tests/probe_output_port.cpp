@@ -1,6 +1,8 @@
 #include "tests/probe_output_port.h"
 
+#if !defined(__wasi__)
 #include <signal.h>
+#endif
 #include <unistd.h>
 
 #include <cstdint>
@@ -54,7 +56,9 @@ bool WriteReport(const unsigned char* bytes, int32_t count) {
     }
     case ReportMishap::KillOnce:
       probe_port::mishap = ReportMishap::None;
+#if !defined(__wasi__)  // WASI has no signals
       kill(getpid(), SIGSEGV);
+#endif
       break;
     case ReportMishap::TakeTwentyBytesThenRefuse:
       (void)WriteFully(kRealPosixCalls, 1, bytes, count < 20 ? count : 20);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program of one build, checked from outside, as a user would run it:
 #   program_checks.sh RUNNER SUNHEAT FAULT_PROBE
-#     RUNNER is the emulator (qemu-<arch>) or "" to run the program directly.
+#     RUNNER is the emulator (qemu-<arch>, tools/run-wasi) or "" to run the
+#     program directly.
 #     The table's SHA-256 is the pinned one (tests/table.sha256), status 0,
 #     nothing on standard error; "> /dev/full" ends with status 1 and the
 #     report on standard error; an arithmetic trap through the seam ends
@@ -44,7 +45,7 @@ check "nothing on standard error" test ! -s "$work/table.err"
 run "$program" > /dev/full 2> "$work/full.err"
 check "a full output ends with status 1" test $? -eq 1
 check "the report goes to standard error" \
-  env LC_ALL=C grep -Pzq '^Exception EInOutError in module sunheat at [0-9A-F]{8}\.\nDisk full\.\r\n$' "$work/full.err"
+  env LC_ALL=C grep -Pzq '^Exception EInOutError in module sunheat(\.wasm)? at [0-9A-F]{8}\.\nDisk full\.\r\n$' "$work/full.err"
 
 head -c $((55 + 145 * 3)) "$work/table.csv" > "$work/rows"
 for fault in "seam-zerodivide EZeroDivide Floating point division by zero" \
@@ -56,7 +57,7 @@ for fault in "seam-zerodivide EZeroDivide Floating point division by zero" \
   check "$mode: the rows before the fault" cmp -s -n $((55 + 145 * 3)) "$work/$mode.out" "$work/rows"
   tail -c +$((55 + 145 * 3 + 1)) "$work/$mode.out" > "$work/$mode.report"
   check "$mode: its report" env LC_ALL=C grep -Pzq \
-    "^Exception $class in module fault_probe at [0-9A-F]{8}\\.\\n$message\\.\\r\\n\$" "$work/$mode.report"
+    "^Exception $class in module fault_probe(\\.wasm)? at [0-9A-F]{8}\\.\\n$message\\.\\r\\n\$" "$work/$mode.report"
 done
 
 echo "$failures failed"
