@@ -1,0 +1,134 @@
+// Runs sunheat.wasm in the page under a WASI shim, shows the run time and
+// the table's SHA-256 beside the expected one, offers the exact bytes as
+// sunheat.csv, and draws the three views of sunheat-plot.
+import { WASI, Fd, Inode, wasi } from "./vendor/browser_wasi_shim/index.js";
+import { Chart } from "./chart.js";
+
+const $ = (id) => document.getElementById(id);
+
+// Standard output as a file that collects every block written to it: a
+// regular file, so the program writes its 128-byte blocks, as into a file.
+class CollectedOutput extends Fd {
+  constructor() {
+    super();
+    this.ino = Inode.issue_ino();
+    this.chunks = [];
+    this.size = 0;
+  }
+  fd_fdstat_get() {
+    const fdstat = new wasi.Fdstat(wasi.FILETYPE_REGULAR_FILE, 0);
+    fdstat.fs_rights_base = BigInt(wasi.RIGHTS_FD_WRITE);
+    return { ret: 0, fdstat };
+  }
+  fd_filestat_get() {
+    return { ret: 0, filestat: new wasi.Filestat(this.ino, wasi.FILETYPE_REGULAR_FILE, BigInt(this.size)) };
+  }
+  fd_write(data) {
+    this.chunks.push(data.slice());
+    this.size += data.byteLength;
+    return { ret: 0, nwritten: data.byteLength };
+  }
+  bytes() {
+    const all = new Uint8Array(this.size);
+    let at = 0;
+    for (const chunk of this.chunks) {
+      all.set(chunk, at);
+      at += chunk.byteLength;
+    }
+    return all;
+  }
+}
+
+let table = null;  // the bytes of the last run
+
+async function sha256Hex(bytes) {
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// The table's rows as columns of numbers: day, temperature, sine of the
+// elevation, declination, sine of the hour angle, net radiation.
+function parseTable(bytes) {
+  const text = new TextDecoder("ascii").decode(bytes);
+  const lines = text.split("\r\n");
+  const columns = [[], [], [], [], [], []];
+  for (let i = 1; i < lines.length; i++) {
+    const fields = lines[i].split(";");
+    if (fields.length !== 6) continue;  // the end, or a row cut short
+    for (let c = 0; c < 6; c++) columns[c].push(parseFloat(fields[c]));
+  }
+  return columns.map((column) => Float64Array.from(column));
+}
+
+function drawCharts(columns) {
+  const [day, temperature, , declination, , radiation] = columns;
+  const lastDay = day[day.length - 1];
+  new Chart($("temperature"), {
+    title: "Surface temperature over the run",
+    x: day, xLabel: "time (days)", xRange: [0, lastDay],
+    left: { label: "temperature (K)", series: [{ y: temperature, color: "#b03020", name: "Teplota: temperature (K)" }] },
+  });
+  new Chart($("first-days"), {
+    title: "First days: temperature and net radiation",
+    x: day, xLabel: "time (days)", xRange: [0, Math.min(3, lastDay)],
+    left: { label: "temperature (K)", series: [{ y: temperature, color: "#b03020", name: "Teplota: temperature (K)" }] },
+    right: { label: "net radiation (W/m²)", series: [{ y: radiation, color: "#2060b0", name: "zareni SV: net radiation (W/m²)" }] },
+  });
+  new Chart($("declination"), {
+    title: "Solar declination over the run",
+    x: day, xLabel: "time (days)", xRange: [0, lastDay],
+    left: { label: "declination (degrees)", series: [{ y: declination, color: "#208040", name: "dec sun: declination (degrees)" }] },
+  });
+}
+
+async function run() {
+  $("run").disabled = true;
+  $("status").textContent = "Running…";
+  $("messages").textContent = "";
+  try {
+    const module = await WebAssembly.compileStreaming(fetch("sunheat.wasm"));
+    const output = new CollectedOutput();
+    const errorOutput = new CollectedOutput();  // a failure report, if any
+    const shim = new WASI(["sunheat.wasm"], [], [new Fd(), output, errorOutput]);
+    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
+    const start = performance.now();
+    const status = shim.start(instance);
+    const milliseconds = performance.now() - start;
+    const errors = new TextDecoder().decode(errorOutput.bytes());
+    table = output.bytes();
+    $("run-time").textContent = `${milliseconds.toFixed(0)} ms`;
+    $("exit-status").textContent = String(status);
+    $("table-size").textContent = `${table.byteLength.toLocaleString("en")} bytes`;
+    const hash = await sha256Hex(table);
+    $("hash").textContent = hash;
+    const expected = (await (await fetch("table.sha256")).text()).trim();
+    $("expected-hash").textContent = expected;
+    const match = hash === expected;
+    $("verdict").textContent = match ? "the same" : "different";
+    $("verdict").className = match ? "match" : "mismatch";
+    if (errors) $("messages").textContent = errors;
+    $("download").disabled = false;
+    drawCharts(parseTable(table));
+    $("status").textContent = "Done.";
+  } catch (error) {
+    $("status").textContent = "Failed.";
+    $("messages").textContent = String(error && error.stack ? error.stack : error);
+  } finally {
+    $("run").disabled = false;
+  }
+}
+
+function download() {
+  if (!table) return;
+  const url = URL.createObjectURL(new Blob([table], { type: "text/csv" }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = "sunheat.csv";
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+$("run").addEventListener("click", run);
+$("download").addEventListener("click", download);
