@@ -64,74 +64,15 @@ Extended AddSigned(Extended aBits, Extended bBits, bool flipB, Flags& flags) {
   return RoundPack(large.negative, exponent, difference.hi, difference.lo, flags);
 }
 
-// Two normal operands whose sum is normal and not zero, the run's every
-// case: AddSigned's steps and RoundPack's without their special cases.
-// False, with nothing done, for anything else.
-inline bool AddNormal(Extended a, Extended b, bool flipB, Extended& out) {
-  const int aExponent = a.signExponent & 0x7FFF;
-  const int bExponent = b.signExponent & 0x7FFF;
-  if (aExponent == 0 || aExponent == kMaxExponent || bExponent == 0 || bExponent == kMaxExponent ||
-      (a.significand & b.significand & kIntegerBit) == 0) {
-    return false;
-  }
-  const bool aNegative = (a.signExponent & 0x8000) != 0;
-  const bool bNegative = ((b.signExponent & 0x8000) != 0) != flipB;
-  // The larger magnitude first.
-  const bool swap = bExponent > aExponent || (bExponent == aExponent && b.significand > a.significand);
-  const uint64_t largeSignificand = swap ? b.significand : a.significand;
-  const uint64_t smallSignificand = swap ? a.significand : b.significand;
-  int exponent = swap ? bExponent : aExponent;
-  const int distance = swap ? bExponent - aExponent : aExponent - bExponent;
-  const bool negative = swap ? bNegative : aNegative;
-  const wide::U128 largeValue{largeSignificand, 0};
-  const wide::U128 smallValue = wide::ShiftRightJam(wide::U128{smallSignificand, 0}, distance);
-  wide::U128 result;
-  if (aNegative == bNegative) {
-    result = wide::Add(largeValue, smallValue);
-    if (result < largeValue) {
-      result = wide::ShiftRightJam(result, 1);
-      result.hi |= kIntegerBit;
-      ++exponent;
-    }
-  } else {
-    result = wide::Subtract(largeValue, smallValue);
-    if (wide::IsZero(result)) return false;
-    const int shift = wide::LeadingZeros(result);
-    result = wide::ShiftLeft(result, shift);
-    exponent -= shift;
-  }
-  if (exponent < 1 || exponent >= kMaxExponent - 1) return false;
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
-  uint64_t significand = result.hi;
-  if (result.lo > kHalf || (result.lo == kHalf && (significand & 1) != 0)) {
-    if (++significand == 0) {
-      significand = kIntegerBit;
-      ++exponent;
-    }
-  }
-  out = Extended{significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | exponent)};
-  return true;
-}
-
-// Every other case, apart so that the common one needs no stack frame.
-SUNHEAT_NOINLINE Extended AddGeneral(Extended a, Extended b, bool flipB, uint64_t callerAddress) {
-  Flags flags;
-  const Extended result = AddSigned(a, b, flipB, flags);
-  return Finish(result, flags, callerAddress);
-}
-
 }  // namespace
 
-SUNHEAT_NOINLINE Extended Add(Extended a, Extended b) {
-  Extended sum;
-  if (AddNormal(a, b, false, sum)) return sum;
-  return AddGeneral(a, b, false, SUNHEAT_CALLER_ADDRESS());
+namespace software {
+
+SUNHEAT_NOINLINE Extended AddGeneral(Extended a, Extended b, bool flipB) {
+  Flags flags;
+  const Extended result = AddSigned(a, b, flipB, flags);
+  return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
 }
 
-SUNHEAT_NOINLINE Extended Subtract(Extended a, Extended b) {
-  Extended difference;
-  if (AddNormal(a, b, true, difference)) return difference;
-  return AddGeneral(a, b, true, SUNHEAT_CALLER_ADDRESS());
-}
-
+}  // namespace software
 }  // namespace numeric

@@ -63,30 +63,18 @@ uint64_t RoundedIntegerPart(uint64_t significand, int fractionBits) {
   return split.hi + (up ? 1 : 0);
 }
 
-// Every other case, apart so that the common one needs no stack frame.
-SUNHEAT_NOINLINE double NarrowGeneral(Extended value, uint64_t callerAddress) {
+}  // namespace
+
+namespace software {
+
+SUNHEAT_NOINLINE double NarrowGeneral(Extended value) {
   Flags flags;
   const double result = NarrowUntrapped(value, flags);
-  if (flags.bits != 0) FinishFlags(flags, callerAddress);
+  if (flags.bits != 0) FinishFlags(flags, SUNHEAT_CALLER_ADDRESS());
   return result;
 }
 
-}  // namespace
-
-SUNHEAT_NOINLINE double Narrow(Extended value) {
-  // A normal value whose double is normal, the run's every case:
-  // NarrowUntrapped's steps without its special cases.
-  const int exponent = (value.signExponent & 0x7FFF) - kBias + 1023;
-  if (exponent >= 1 && exponent < 0x7FE && (value.significand & kIntegerBit) != 0) {
-    uint64_t kept = value.significand >> 11;
-    const uint64_t rest = value.significand << 53;
-    constexpr uint64_t kHalf = uint64_t{1} << 63;
-    if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) ++kept;  // 2^53 carries into the exponent field
-    const uint64_t sign = static_cast<uint64_t>(value.signExponent & 0x8000) << 48;
-    return std::bit_cast<double>(sign | ((static_cast<uint64_t>(exponent) << 52) + (kept - (uint64_t{1} << 52))));
-  }
-  return NarrowGeneral(value, SUNHEAT_CALLER_ADDRESS());
-}
+}  // namespace software
 
 SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
   const Unpacked v = Unpack(x);

@@ -50,46 +50,15 @@ Extended DivideUntrapped(Extended aBits, Extended bBits, Flags& flags) {
   return RoundPack(negative, exponent - 1, first.quotient, extra, flags);
 }
 
-// Every other case, apart so that the common one needs no stack frame.
-SUNHEAT_NOINLINE Extended DivideGeneral(Extended a, Extended b, uint64_t callerAddress) {
-  Flags flags;
-  const Extended result = DivideUntrapped(a, b, flags);
-  return Finish(result, flags, callerAddress);
-}
-
 }  // namespace
 
-SUNHEAT_NOINLINE Extended Divide(Extended a, Extended b) {
-  // Two normal operands whose quotient is normal, the run's every case:
-  // DivideUntrapped's steps and RoundPack's without their special cases.
-  const int aExponent = a.signExponent & 0x7FFF;
-  const int bExponent = b.signExponent & 0x7FFF;
-  if (aExponent != 0 && aExponent != kMaxExponent && bExponent != 0 && bExponent != kMaxExponent &&
-      (a.significand & b.significand & kIntegerBit) != 0) {
-    int exponent = aExponent - bExponent + kBias;
-    wide::U128 dividend{a.significand, 0};
-    if (a.significand >= b.significand) {
-      dividend = wide::ShiftRight(dividend, 1);
-      ++exponent;
-    }
-    --exponent;
-    if (exponent >= 1 && exponent < kMaxExponent - 1) {
-      const wide::Division64 first = wide::Divide(dividend, b.significand);
-      const wide::Division64 second = wide::Divide(wide::U128{first.remainder, 0}, b.significand);
-      const uint64_t extra = second.quotient | (second.remainder != 0 ? 1u : 0u);
-      constexpr uint64_t kHalf = uint64_t{1} << 63;
-      uint64_t significand = first.quotient;
-      if (extra > kHalf || (extra == kHalf && (significand & 1) != 0)) {
-        if (++significand == 0) {
-          significand = kIntegerBit;
-          ++exponent;
-        }
-      }
-      const auto sign = static_cast<uint16_t>((a.signExponent ^ b.signExponent) & 0x8000);
-      return Extended{significand, static_cast<uint16_t>(sign | exponent)};
-    }
-  }
-  return DivideGeneral(a, b, SUNHEAT_CALLER_ADDRESS());
+namespace software {
+
+SUNHEAT_NOINLINE Extended DivideGeneral(Extended a, Extended b) {
+  Flags flags;
+  const Extended result = DivideUntrapped(a, b, flags);
+  return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
 }
 
+}  // namespace software
 }  // namespace numeric

@@ -89,8 +89,10 @@ constexpr Extended operator-(Extended value) {
   return Extended{value.significand, static_cast<uint16_t>(value.signExponent ^ 0x8000)};
 }
 
-// The operations. Each is one call that reports a trap with the address of
-// its own caller, so none of them is inlined.
+// The operations. +, -, *, / and Narrow are inline for their common case
+// (numeric/software_common_case.h, at the end of this header); every
+// operation reports a trap with a code address in its caller, just after
+// the call that found it.
 Extended Add(Extended a, Extended b);
 Extended Subtract(Extended a, Extended b);
 Extended Multiply(Extended a, Extended b);
@@ -131,3 +133,5 @@ uint16_t ExceptionFlags();
 void ClearExceptionFlags();
 
 }  // namespace numeric
+
+#include "numeric/software_common_case.h"

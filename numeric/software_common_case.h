@@ -1,0 +1,152 @@
+// The software backend's common case, inline in every caller: +, -, *, /
+// of two normal operands whose result is normal, and the narrowing of a
+// normal value whose double is normal, which is every operation of the run.
+// Each is the general operation's steps and its rounding (RoundPack's
+// rules, ties to even) without the special cases; anything else goes to the
+// general operation (extended_*.cpp), whose trap reports the address just
+// after its call, inside this caller, as the x87 reports the caller's
+// faulting instruction. The differential tests check both ways against the
+// x87. Included by numeric/software_extended.h only.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "numeric/wide_integer.h"
+
+namespace numeric {
+
+namespace software {
+
+// The general operations, for every case the common one leaves.
+Extended AddGeneral(Extended a, Extended b, bool flipB);
+Extended MultiplyGeneral(Extended a, Extended b);
+Extended DivideGeneral(Extended a, Extended b);
+double NarrowGeneral(Extended value);
+
+namespace common_case {
+
+inline constexpr int kBias = 16383;
+inline constexpr int kMaxExponent = 0x7FFF;
+inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+inline constexpr uint64_t kHalf = uint64_t{1} << 63;
+
+inline bool Normal(int exponent, uint64_t significand) {
+  return exponent != 0 && exponent != kMaxExponent && (significand & kIntegerBit) != 0;
+}
+
+// significand (with the bits below it in extra) rounded to nearest, ties to
+// even, into a normal result; false when the exponent leaves the normal
+// range, before or after rounding.
+inline bool Pack(bool negative, int exponent, uint64_t significand, uint64_t extra, Extended& out) {
+  if (exponent < 1 || exponent >= kMaxExponent - 1) return false;
+  if (extra > kHalf || (extra == kHalf && (significand & 1) != 0)) {
+    if (++significand == 0) {
+      significand = kIntegerBit;
+      ++exponent;
+    }
+  }
+  out = Extended{significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | exponent)};
+  return true;
+}
+
+inline bool Multiply(Extended a, Extended b, Extended& out) {
+  const int aExponent = a.signExponent & 0x7FFF;
+  const int bExponent = b.signExponent & 0x7FFF;
+  if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
+  // Both significands in [2^63, 2^64): the product in [2^126, 2^128).
+  wide::U128 product = wide::Multiply64(a.significand, b.significand);
+  int exponent = aExponent + bExponent - kBias + 1;
+  if ((product.hi & kIntegerBit) == 0) {
+    product = wide::ShiftLeft(product, 1);
+    --exponent;
+  }
+  return Pack(((a.signExponent ^ b.signExponent) & 0x8000) != 0, exponent, product.hi, product.lo, out);
+}
+
+inline bool Add(Extended a, Extended b, bool flipB, Extended& out) {
+  const int aExponent = a.signExponent & 0x7FFF;
+  const int bExponent = b.signExponent & 0x7FFF;
+  if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
+  const bool aNegative = (a.signExponent & 0x8000) != 0;
+  const bool bNegative = ((b.signExponent & 0x8000) != 0) != flipB;
+  // The larger magnitude first; the smaller aligned to it, its lost bits
+  // kept as a sticky bit.
+  const bool swap = bExponent > aExponent || (bExponent == aExponent && b.significand > a.significand);
+  const wide::U128 large{swap ? b.significand : a.significand, 0};
+  const wide::U128 small = wide::ShiftRightJam(wide::U128{swap ? a.significand : b.significand, 0},
+                                               swap ? bExponent - aExponent : aExponent - bExponent);
+  int exponent = swap ? bExponent : aExponent;
+  wide::U128 result;
+  if (aNegative == bNegative) {
+    result = wide::Add(large, small);
+    if (result < large) {  // carried into bit 128
+      result = wide::ShiftRightJam(result, 1);
+      result.hi |= kIntegerBit;
+      ++exponent;
+    }
+  } else {
+    result = wide::Subtract(large, small);
+    if (wide::IsZero(result)) return false;  // +0, the general path's case
+    const int shift = wide::LeadingZeros(result);
+    result = wide::ShiftLeft(result, shift);
+    exponent -= shift;
+  }
+  return Pack(swap ? bNegative : aNegative, exponent, result.hi, result.lo, out);
+}
+
+inline bool Divide(Extended a, Extended b, Extended& out) {
+  const int aExponent = a.signExponent & 0x7FFF;
+  const int bExponent = b.signExponent & 0x7FFF;
+  if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
+  // The dividend halved when needed so that the 64-bit quotient is
+  // normalised; the next 64 bits from the remainder, the rest sticky.
+  int exponent = aExponent - bExponent + kBias - 1;
+  wide::U128 dividend{a.significand, 0};
+  if (a.significand >= b.significand) {
+    dividend = wide::ShiftRight(dividend, 1);
+    ++exponent;
+  }
+  if (exponent < 1 || exponent >= kMaxExponent - 1) return false;
+  const wide::Division64 first = wide::Divide(dividend, b.significand);
+  const wide::Division64 second = wide::Divide(wide::U128{first.remainder, 0}, b.significand);
+  const uint64_t extra = second.quotient | (second.remainder != 0 ? 1u : 0u);
+  return Pack(((a.signExponent ^ b.signExponent) & 0x8000) != 0, exponent, first.quotient, extra, out);
+}
+
+inline bool Narrow(Extended value, double& out) {
+  const int exponent = (value.signExponent & 0x7FFF) - kBias + 1023;
+  if (exponent < 1 || exponent >= 0x7FE || (value.significand & kIntegerBit) == 0) return false;
+  uint64_t kept = value.significand >> 11;
+  const uint64_t rest = value.significand << 53;
+  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) ++kept;  // 2^53 carries into the exponent field
+  const uint64_t sign = static_cast<uint64_t>(value.signExponent & 0x8000) << 48;
+  out = std::bit_cast<double>(sign | ((static_cast<uint64_t>(exponent) << 52) + (kept - (uint64_t{1} << 52))));
+  return true;
+}
+
+}  // namespace common_case
+}  // namespace software
+
+inline Extended Add(Extended a, Extended b) {
+  Extended sum;
+  return software::common_case::Add(a, b, false, sum) ? sum : software::AddGeneral(a, b, false);
+}
+inline Extended Subtract(Extended a, Extended b) {
+  Extended difference;
+  return software::common_case::Add(a, b, true, difference) ? difference : software::AddGeneral(a, b, true);
+}
+inline Extended Multiply(Extended a, Extended b) {
+  Extended product;
+  return software::common_case::Multiply(a, b, product) ? product : software::MultiplyGeneral(a, b);
+}
+inline Extended Divide(Extended a, Extended b) {
+  Extended quotient;
+  return software::common_case::Divide(a, b, quotient) ? quotient : software::DivideGeneral(a, b);
+}
+inline double Narrow(Extended value) {
+  double narrowed;
+  return software::common_case::Narrow(value, narrowed) ? narrowed : software::NarrowGeneral(value);
+}
+
+}  // namespace numeric
