@@ -5,13 +5,15 @@
 // rules, ties to even) without the special cases; anything else goes to the
 // general operation (extended_*.cpp), whose trap reports the address just
 // after its call, inside this caller, as the x87 reports the caller's
-// faulting instruction. The differential tests check both ways against the
-// x87. Included by numeric/software_extended.h only.
+// faulting instruction: so these are always inlined, unoptimised builds
+// included. The differential tests check both ways against the x87.
+// Included by numeric/software_extended.h only.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+#include "numeric/caller_address.h"
 #include "numeric/wide_integer.h"
 
 namespace numeric {
@@ -128,23 +130,23 @@ inline bool Narrow(Extended value, double& out) {
 }  // namespace common_case
 }  // namespace software
 
-inline Extended Add(Extended a, Extended b) {
+SUNHEAT_ALWAYS_INLINE Extended Add(Extended a, Extended b) {
   Extended sum;
   return software::common_case::Add(a, b, false, sum) ? sum : software::AddGeneral(a, b, false);
 }
-inline Extended Subtract(Extended a, Extended b) {
+SUNHEAT_ALWAYS_INLINE Extended Subtract(Extended a, Extended b) {
   Extended difference;
   return software::common_case::Add(a, b, true, difference) ? difference : software::AddGeneral(a, b, true);
 }
-inline Extended Multiply(Extended a, Extended b) {
+SUNHEAT_ALWAYS_INLINE Extended Multiply(Extended a, Extended b) {
   Extended product;
   return software::common_case::Multiply(a, b, product) ? product : software::MultiplyGeneral(a, b);
 }
-inline Extended Divide(Extended a, Extended b) {
+SUNHEAT_ALWAYS_INLINE Extended Divide(Extended a, Extended b) {
   Extended quotient;
   return software::common_case::Divide(a, b, quotient) ? quotient : software::DivideGeneral(a, b);
 }
-inline double Narrow(Extended value) {
+SUNHEAT_ALWAYS_INLINE double Narrow(Extended value) {
   double narrowed;
   return software::common_case::Narrow(value, narrowed) ? narrowed : software::NarrowGeneral(value);
 }
