@@ -18,6 +18,7 @@
 #include "numeric/extended.h"
 #include "report/io_status.h"
 #include "report/real_text.h"
+#include "report/report_text.h"
 #include "report/text_channel.h"
 
 namespace {
@@ -83,6 +84,22 @@ void BM_RealText(benchmark::State& state) {
   SetLabel(state, values.size());
 }
 BENCHMARK(BM_RealText)->Arg(0)->Arg(1);
+
+// The report's short path alone, the same values: what the run uses.
+void BM_ReportText(benchmark::State& state) {
+  const auto& values = Values(state);
+  numeric::LoadRunEnvironment();
+  char text[kRealTextMax];
+  for (auto _ : state) {
+    for (Extended v : values) {
+      ReportText(v, text);
+      benchmark::DoNotOptimize(text);
+      benchmark::ClobberMemory();
+    }
+  }
+  SetLabel(state, values.size());
+}
+BENCHMARK(BM_ReportText)->Arg(0)->Arg(1);
 
 // The same values six at a time, as a row lays them out.
 void BM_ReportRowTexts(benchmark::State& state) {

@@ -1,6 +1,6 @@
-// The full number-text procedure: any width, any finite value. The report's
-// own width takes the short path of report_text.cpp first, which hands the
-// values it cannot settle back to FullyScaledInteger here.
+// The full number-text procedure: any width, any value. The report's own
+// rows take the short path of report_text.cpp, which hands the values it
+// cannot settle to FullyScaledInteger here; this file does not call it.
 #include "report/real_text.h"
 
 #include <cassert>
@@ -142,11 +142,6 @@ void MakeDigitSlots(Extended x, int32_t digitCount, DigitSlots& slots) {
 }
 
 int32_t RealText(Extended value, int32_t width, char* text) {
-  // The report's width, fifteen digits and no blanks, has its short path.
-  if (width == kReportWidth) {
-    ReportText(value, text);
-    return kReportWidth;
-  }
   // The width and the digit count.
   if (width > kRealTextMax) width = kRealTextMax;
   int32_t digitCount = width - 8;

@@ -29,20 +29,10 @@ inline constexpr int32_t kRealTextMax = 255;
 inline constexpr int32_t kReportWidth = 23;
 
 // Writes the text into `text` (room for kRealTextMax characters, no
-// terminating zero) and returns its length.
+// terminating zero) and returns its length. The full procedure, for every
+// width; the report takes the short path of report/report_text.h, which
+// gives the same 23 characters.
 int32_t RealText(numeric::Extended value, int32_t width, char* text);
-
-// RealText(value, kReportWidth, text), the same 23 characters, by a path
-// that usually needs one scaling step and no extended comparison. The value
-// is taken by reference: an 80-bit copy is two x87 moves per call.
-void ReportText(const numeric::Extended& value, char* text);
-
-// The report texts of a row's six values, text i at texts + i * stride,
-// each as ReportText gives it. Every value is scaled before any digits are
-// written, so that the extended arithmetic of one value overlaps the integer
-// work of the others.
-inline constexpr int32_t kReportTextsAtOnce = 6;
-void ReportTexts(const numeric::Extended* const (&values)[kReportTextsAtOnce], char* texts, int32_t stride);
 
 // The parts of RealText, exposed for tests.
 

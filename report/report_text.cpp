@@ -26,8 +26,8 @@
 #include <cstring>
 
 #include "report/digit_characters.h"
-#include "report/real_text.h"
 #include "report/real_text_parts.h"
+#include "report/report_text.h"
 #include "report/ten_powers.h"
 
 namespace {

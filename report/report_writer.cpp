@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "report/real_text.h"
+#include "report/report_text.h"
 #include "report/text_channel.h"
 
 void WriteHeader() {

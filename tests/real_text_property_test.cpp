@@ -19,6 +19,7 @@
 #include <string>
 
 #include "report/real_text.h"
+#include "report/report_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -159,6 +160,13 @@ std::string Text(double v) {
   return std::string(buffer, static_cast<size_t>(RealText(numeric::Widen(v), 23, buffer)));
 }
 
+// The report's short path, which must give the full procedure's text.
+std::string ShortPathText(double v) {
+  char buffer[kReportWidth];
+  ReportText(numeric::Widen(v), buffer);
+  return std::string(buffer, kReportWidth);
+}
+
 class RealTextProperty : public ::testing::Test {
  protected:
   RunEnvironment environment;
@@ -166,6 +174,8 @@ class RealTextProperty : public ::testing::Test {
 
 // Random bit patterns cover every exponent, both signs and subnormals evenly
 // by exponent; a second stream draws subnormals and values near powers of ten.
+// The full procedure is judged against the exact decimal; the report's short
+// path must give its text, byte for byte.
 TEST_F(RealTextProperty, AgreesWithExactDecimalOverAMillionRandomDoubles) {
   std::mt19937_64 random(20261216);
   long checked = 0;
@@ -196,6 +206,11 @@ TEST_F(RealTextProperty, AgreesWithExactDecimalOverAMillionRandomDoubles) {
     if (verdict == Verdict::Wrong && ++failures <= 10) {
       ADD_FAILURE() << "value " << std::hexfloat << value << " text \"" << text << "\" reference \""
                     << ReferenceText(v, false) << "\"";
+    }
+    const std::string shortPath = ShortPathText(v);
+    if (shortPath != text && ++failures <= 10) {
+      ADD_FAILURE() << "value " << std::hexfloat << value << " short path \"" << shortPath << "\" full \"" << text
+                    << "\"";
     }
     ++checked;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "report/real_text.h"
+#include "report/report_text.h"
 #include "report/ten_powers.h"
 #include "tests/extended_values.h"
 #include "tests/test_support.h"
@@ -27,6 +28,20 @@ std::string Text(Extended value, int32_t width = 23) {
   char buffer[kRealTextMax];
   const int32_t length = RealText(value, width, buffer);
   return std::string(buffer, static_cast<size_t>(length));
+}
+
+// The report's short path, which must give the same 23 characters.
+std::string ShortPathText(Extended value) {
+  char buffer[kReportWidth];
+  ReportText(value, buffer);
+  return std::string(buffer, kReportWidth);
+}
+
+// Both ways to the report's text: the full procedure at width 23 and the
+// short path.
+void ExpectReportText(Extended value, const std::string& expected) {
+  EXPECT_EQ(Text(value), expected) << "full procedure";
+  EXPECT_EQ(ShortPathText(value), expected) << "short path";
 }
 
 struct Case {
@@ -71,17 +86,18 @@ const Case kWidth23Cases[] = {
 
 TEST_F(RealTextTest, Width23TextsOfChosenValues) {
   for (const Case& c : kWidth23Cases) {
-    EXPECT_EQ(Text(Widen(c.value)), c.text) << "value " << c.value;
+    SCOPED_TRACE(c.value);
+    ExpectReportText(Widen(c.value), c.text);
   }
 }
 
 TEST_F(RealTextTest, NonFiniteTextsAreRightAligned) {
   const Extended inf = Widen(std::numeric_limits<double>::infinity());
   const Extended nan = Widen(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(Text(inf), std::string(19, ' ') + "+Inf");
-  EXPECT_EQ(Text(-inf), std::string(19, ' ') + "-Inf");
-  EXPECT_EQ(Text(nan), std::string(20, ' ') + "Nan");
-  EXPECT_EQ(Text(Widen(-std::numeric_limits<double>::quiet_NaN())), std::string(20, ' ') + "Nan");
+  ExpectReportText(inf, std::string(19, ' ') + "+Inf");
+  ExpectReportText(-inf, std::string(19, ' ') + "-Inf");
+  ExpectReportText(nan, std::string(20, ' ') + "Nan");
+  ExpectReportText(Widen(-std::numeric_limits<double>::quiet_NaN()), std::string(20, ' ') + "Nan");
   // Shorter than the text: the text alone.
   EXPECT_EQ(Text(inf, 2), "+Inf");
   EXPECT_EQ(Text(nan, 0), "Nan");
@@ -127,9 +143,9 @@ TEST_F(RealTextTest, LengthIsWidthFrom11To255) {
 
 TEST_F(RealTextTest, ExtendedValuesBeyondDoubleRange) {
   // The largest value below 16: x * 10^17 rounds to exactly 1.6 * 10^18.
-  EXPECT_EQ(Text(ExtendedFromBits(0x4002, 0xFFFFFFFFFFFFFFFF)), " 1.60000000000000E+0001");
-  EXPECT_EQ(Text(ExtendedFromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF)), " 1.18973149535723E+4932");
-  EXPECT_EQ(Text(ExtendedFromBits(0x0000, 0x0000000000000001)), " 3.64519953188247E-4951");
+  ExpectReportText(ExtendedFromBits(0x4002, 0xFFFFFFFFFFFFFFFF), " 1.60000000000000E+0001");
+  ExpectReportText(ExtendedFromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), " 1.18973149535723E+4932");
+  ExpectReportText(ExtendedFromBits(0x0000, 0x0000000000000001), " 3.64519953188247E-4951");
 }
 
 TEST_F(RealTextTest, DecimalScaleLeavesValuesFrom10To16Alone) {

@@ -1,0 +1,20 @@
+// The report's short path: RealText(value, kReportWidth, text), the same 23
+// characters, by a path that usually needs one scaling step and no extended
+// comparison; the values it cannot settle are handed to the full
+// procedure's scaling. Its contract is at the head of report_text.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/extended.h"
+#include "report/real_text.h"
+
+// The value is taken by reference: an 80-bit copy is two x87 moves per call.
+void ReportText(const numeric::Extended& value, char* text);
+
+// The report texts of a row's six values, text i at texts + i * stride,
+// each as ReportText gives it. Every value is scaled before any digits are
+// written, so that the extended arithmetic of one value overlaps the integer
+// work of the others.
+inline constexpr int32_t kReportTextsAtOnce = 6;
+void ReportTexts(const numeric::Extended* const (&values)[kReportTextsAtOnce], char* texts, int32_t stride);
