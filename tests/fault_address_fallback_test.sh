@@ -9,10 +9,7 @@ probe=$1
 sunheat=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/check_helpers.sh"
 rows=$((55 + 145 * 3))
 "$sunheat" | head -c $rows > "$work/rows"
 while IFS='|' read -r mode pattern; do
@@ -28,5 +25,4 @@ stack|Exception EStackOverflow in module fault_probe at 00000000\.\nStack overfl
 zerodivide|Exception EZeroDivide in module fault_probe at [0-9A-F]{8}\.\nFloating point division by zero\.
 seam-invalid|Exception EInvalidOp in module fault_probe at [0-9A-F]{8}\.\nInvalid floating point operation\.
 CASES
-echo "$failures failed"
-[ $failures -eq 0 ]
+finish

@@ -12,10 +12,7 @@
 #     processor that holds FSIN and FCOS.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/check_helpers.sh"
 
 if [ "$1" = "--inspect-x87" ]; then
   program=$2
@@ -24,8 +21,7 @@ if [ "$1" = "--inspect-x87" ]; then
   check "it holds FSIN" grep -qx fsin "${TMPDIR:-/tmp}/sunheat-mnemonics.$$"
   check "it holds FCOS" grep -qx fcos "${TMPDIR:-/tmp}/sunheat-mnemonics.$$"
   rm -f "${TMPDIR:-/tmp}/sunheat-mnemonics.$$"
-  echo "$failures failed"
-  [ $failures -eq 0 ]
+  finish
   exit
 fi
 
@@ -60,5 +56,4 @@ for fault in "seam-zerodivide EZeroDivide Floating point division by zero" \
     "^Exception $class in module fault_probe(\\.wasm)? at [0-9A-F]{8}\\.\\n$message\\.\\r\\n\$" "$work/$mode.report"
 done
 
-echo "$failures failed"
-[ $failures -eq 0 ]
+finish

@@ -14,10 +14,7 @@ if ! command -v gnuplot >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/check_helpers.sh"
 
 # Width and height from the PNG header (big-endian, bytes 16..23).
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
@@ -116,5 +113,4 @@ check "no command in a name ran" test -z "$(ls -A "$work/hostile")"
 check "gnuplot's failure gives its reason and status 1" \
   sh -c "test $? -eq 1 && grep -qx 'sunheat-plot: gnuplot failed: cannot open file; output not changed (No such file or directory)' '$work/err'"
 
-echo "$failures failed"
-[ $failures -eq 0 ]
+finish

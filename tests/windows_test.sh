@@ -46,10 +46,7 @@ if [ -z "$wine" ]; then
 fi
 echo "Wine launcher: $wine"
 export WINEDEBUG=-all
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/check_helpers.sh"
 
 # The 32-bit build cannot run here; it must have been built and linked.
 is_pe32_i386() { [ "$(od -An -tx1 -j"$(( $(od -An -tu4 -j60 -N4 "$1") + 4 ))" -N2 "$1" | tr -d ' ')" = 4c01 ]; }
@@ -112,5 +109,4 @@ done
 "$wine" "$work/unzipped-x86_64/$zip64/sunheat.exe" > "$work/from-zip.csv" 2> /dev/null
 check "x86_64: the program from the ZIP writes the table" cmp -s "$work/linux.csv" "$work/from-zip.csv"
 
-echo "$failures failed"
-[ $failures -eq 0 ]
+finish
