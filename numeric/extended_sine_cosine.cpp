@@ -16,9 +16,9 @@
 // Evaluation. Each path gives an approximation with a proven bound
 // (sine_cosine_parts.h); the rounding test accepts it only when every value
 // within the bound rounds to the same 64-bit number, which is then the
-// correctly rounded result. The fast path (a table and two short
-// polynomials, bound 2^-91 or so) settles all but about one result in 2^19
-// to 2^27; the accurate path (the series to 2^-130 in 128 bits, bound
+// correctly rounded result. The fast path (a table and short polynomials,
+// bound 2^-87) settles all but about one result in 2^13 to 2^22; the
+// accurate path (the series to 2^-130 in 128 bits, bound
 // 2^-123) all but those within about 2^-120 of a midpoint; the wide path
 // at 256 bits (bound 2^-250) and then 512 bits (2^-506) the rest. A result
 // the 512-bit path cannot decide would have to lie within 2^-500 of a
@@ -26,6 +26,8 @@
 // such a result would still be rounded from the 512-bit value (and counted,
 // for the tests). So every result that reaches a passing test, which is
 // every one met so far, is correctly rounded, and the code knows it.
+#include <bit>
+
 #include "numeric/extended_round_pack.h"
 #include "numeric/sine_cosine_parts.h"
 
@@ -70,41 +72,56 @@ constexpr U128 kHalfPi = {0x3, 0x243F6A8885A308D3};
 // A signed 128-bit number in two's complement.
 bool IsNegative(U128 a) { return (a.hi >> 63) != 0; }
 U128 Negate(U128 a) { return wide::Subtract(U128{0, 0}, a); }
+U128 Absolute(U128 a) { return IsNegative(a) ? Negate(a) : a; }
 U128 MultiplySmall(U128 a, uint64_t b) {  // modulo 2^128
   const U128 low = wide::Multiply64(a.lo, b);
   return U128{low.hi + a.hi * b, low.lo};
 }
 double ToDouble(U128 a) { return static_cast<double>(a.hi) * 0x1p64 + static_cast<double>(a.lo); }
 
+// X = significand * 2^(exponent + 65) as a double, truncated to 53 bits:
+// an estimate. 0 <= exponent + 65 < 65, so the double is normal.
+double Estimate(uint64_t significand, int exponent) {
+  const auto biased = static_cast<uint64_t>(exponent + 65 + 63 + 1023);
+  return std::bit_cast<double>((biased << 52) | ((significand >> 11) & ((uint64_t{1} << 52) - 1)));
+}
+
 Reduced Reduce(uint64_t significand, int exponent) {
   // |x| = significand * 2^exponent.
-  if (exponent + 65 < 0) return Reduced{false, false, U128{significand, 0}, exponent - 64, 0};
+  if (exponent + 65 < 0) {
+    const int toFixed = exponent + 128;
+    const U128 x{0, significand};
+    const U128 fixed = toFixed >= 0 ? wide::ShiftLeft(x, toFixed) : toFixed <= -128 ? U128{0, 0} : wide::ShiftRight(x, -toFixed);
+    return Reduced{false, false, U128{significand, 0}, exponent - 64, 0, fixed};
+  }
   const U128 x = wide::ShiftLeft(U128{0, significand}, exponent + 65);
   // An estimate of n, then exact corrections: the remainder is exact modulo
   // 2^128 and, being far below 2^127, exact as a signed number.
   // Estimates only, in double arithmetic: the corrections below are exact.
-  // Rounded by truncating a non-negative value plus one half.
+  // Rounded by truncating a non-negative value plus one half; n < 2^63.
   constexpr double kInverseHalfPi = 1.0 / (static_cast<double>(kHalfPi.hi) * 0x1p64 + static_cast<double>(kHalfPi.lo));
-  auto n = static_cast<uint64_t>(ToDouble(x) * kInverseHalfPi + 0.5);
-  U128 rest = wide::Subtract(x, wide::Multiply128(U128{0, n}, kHalfPi).low);
-  // The estimate is off by at most a few thousand for the largest
-  // arguments; a second estimate from the remainder brings it within one.
-  const bool restNegative = IsNegative(rest);
-  const auto step = static_cast<uint64_t>(ToDouble(restNegative ? Negate(rest) : rest) * kInverseHalfPi + 0.5);
-  if (restNegative) {
-    n -= step;
-    rest = wide::Add(rest, MultiplySmall(kHalfPi, step));
-  } else {
-    n += step;
-    rest = wide::Subtract(rest, MultiplySmall(kHalfPi, step));
+  auto n = static_cast<uint64_t>(static_cast<int64_t>(Estimate(significand, exponent) * kInverseHalfPi + 0.5));
+  U128 rest = wide::Subtract(x, MultiplySmall(kHalfPi, n));
+  // The estimate is within one of the nearest multiple below about 2^40;
+  // above, it can be a few thousand off, and a second estimate from the
+  // remainder brings it within one.
+  if (!(Absolute(rest) < U128{8, 0})) {
+    const bool restNegative = IsNegative(rest);
+    const auto step = static_cast<uint64_t>(ToDouble(Absolute(rest)) * kInverseHalfPi + 0.5);
+    if (restNegative) {
+      n -= step;
+      rest = wide::Add(rest, MultiplySmall(kHalfPi, step));
+    } else {
+      n += step;
+      rest = wide::Subtract(rest, MultiplySmall(kHalfPi, step));
+    }
   }
   // Now |rest| is within a few P of 0: step to |rest| <= P/2. P is odd, so
   // 2|rest| never equals it.
   const U128 twiceLimit = kHalfPi;
   for (;;) {
     const bool negative = IsNegative(rest);
-    const U128 magnitude = negative ? Negate(rest) : rest;
-    if (!(twiceLimit < wide::ShiftLeft(magnitude, 1))) break;
+    if (!(twiceLimit < wide::ShiftLeft(Absolute(rest), 1))) break;
     if (negative) {
       rest = wide::Add(rest, kHalfPi);
       --n;
@@ -114,10 +131,12 @@ Reduced Reduce(uint64_t significand, int exponent) {
     }
   }
   const bool negative = IsNegative(rest);
-  const U128 magnitude = negative ? Negate(rest) : rest;
-  if (wide::IsZero(magnitude)) return Reduced{false, true, U128{0, 0}, 0, static_cast<int>(n & 3)};
+  const U128 magnitude = Absolute(rest);
+  if (wide::IsZero(magnitude)) return Reduced{false, true, U128{0, 0}, 0, static_cast<int>(n & 3), U128{0, 0}};
+  // |rest| <= P/2 < 2^65: r in Q128 is rest * 2^63.
   const int shift = wide::LeadingZeros(magnitude);
-  return Reduced{negative, false, wide::ShiftLeft(magnitude, shift), -65 - shift, static_cast<int>(n & 3)};
+  return Reduced{negative, false, wide::ShiftLeft(magnitude, shift), -65 - shift, static_cast<int>(n & 3),
+                 wide::ShiftLeft(magnitude, 63)};
 }
 
 // sin r or cos r of a non-zero rest, with the sign given: the fastest path

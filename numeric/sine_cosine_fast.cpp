@@ -1,46 +1,58 @@
-// The fast path: sin r or cos r for 0 < r <= pi66/4 from a table and two
-// short polynomials, in 128-bit fixed point with truncated products, with a
-// proven error bound of 2^36 units of the result's last bit.
+// The fast path: sin r or cos r for 0 < r <= pi66/4 from a table and short
+// polynomials whose small terms are worked in 64-bit words, with a proven
+// error bound of 2^40 units of the result's last bit (2^49 for the sine of
+// r < 1/256).
 //
-// Method. k = round(64 r) (0..50) and u = r - k/64, |u| <= 1/128, t = u^2
-// <= 2^-14. With T_k = sin(k/64), U_k = cos(k/64) from the table,
-//   sin r = T_k cos u + U_k sin u,   cos r = U_k cos u - T_k sin u,
-// cos u = C(t) and sin u = u S(t) to the t^4 term (sine_cosine_series.h for
-// C and S). For k = 0, sin r = r S(t) is formed from the exact r, so that a
-// tiny r keeps its relative precision, and cos r = C(t).
+// Method. k = round(128 r) (0..101) and u = r - k/128, |u| <= 1/256,
+// t = u^2 <= 2^-16. With T_k = sin(k/128), C_k = cos(k/128) from the table,
+//   sin r = T_k cos u + C_k sin u,   cos r = C_k cos u - T_k sin u,
+//   cos u = 1 - dc,  dc = t/2 - t^2 A(t) + rc,   A(t) = 1/24 - t/720 + t^2/8!,
+//   sin u = u - ds,  ds = u t S(t) + rs,   S(t) = 1/3! - t/5! + t^2/7! - t^3/9!,
+// where the remainders, the first omitted terms of alternating series with
+// falling terms, are 0 <= rc <= t^5/10! < 2^-101.7 and 0 <= rs <= u t^5/11!
+// < 2^-113.2. Only t/2 and u need 128 bits; t^2 A and u t S are below
+// 2^-36 and 2^-26, so 64-bit words carry them to 2^-96 and 2^-87. Each
+// product of 128-bit values keeps the high words' product and the high
+// halves of the cross products (MultiplyHigh).
+// For the sine of r < 1/256 (k = 0), an absolute bound would be a large
+// relative one: there sin r = r (1 - t S(t)) - rs is formed from the exact
+// normalised magnitude of r.
 //
-// Bound, absolute, in Q127 (value = integer * 2^-127); "unit" is 2^-127.
-//  - A truncated product of two Q127 values below 2 (MultiplyTruncated)
-//    drops the low halves of the cross products (< 2 * 2^128 in the 256-bit
-//    product) and the low product (< 2^128): its error is below 3 * 2 = 6
-//    units; counted as 7, 2^-124.19.
-//  - r in Q127 is truncated (< 1 unit), so u and t are off by less than
-//    2^-127 and 2 * 2^-7 * 2^-127 + 2^-124.19 < 2^-124.1.
-//  - Series truncation: the first omitted terms, t^5/10! <= 2^-70 / 3628800
-//    < 2^-91.79 for C and t^5/11! < 2^-95.25 for S (alternating series with
-//    falling terms: the remainder is below the first omitted term).
-//  - Horner with rounded-down coefficients (< 1 unit) and truncated
-//    products (< 7 units): each step's error is multiplied by t <= 2^-14
-//    afterwards, so together below 8 * 1.0001 units < 2^-123.9; t's error
-//    moves C by at most half and S by a sixth of it (< 2^-125.1).
-//    So |C - cos u| < 2^-91.78 and |S - S(t)| < 2^-95.24.
-//  - sin u = U * S, U < 2^-7: below 7 units + 2^-7 * 2^-95.24 + 2^-127 <
-//    2^-102.2.
-//  - The table: T_k and U_k by the accurate series at compile time, within
-//    2^-124.4 (sine_cosine_series.cpp's bound).
-//  - k >= 1: sin r = T_k C + U_k (sin u): two truncated products (14 units),
-//    T_k * 2^-91.78 (T_k <= sin(50/64) < 0.71), U_k * 2^-102.2, and the
-//    table's errors times C or sin u: below 0.71 * 2^-91.78 + 2^-102.2 +
-//    2^-120 < 2^-92.2. cos r likewise, with U_k <= 1 on C's error: below
-//    2^-91.7. In units: below 2^35.3.
-//  - k = 0: cos r = C, below 2^-91.78, 2^35.3 units. sin r is the high half
-//    of magnitude * S (a 128 by 128-bit product, kept whole but for the
-//    truncation of its high half, < 1 unit): S >= 0.9999, so relative error
-//    below 2^-95.2, and the value is below 2^128: below 2^32.8 units.
-// The bound is therefore 2^36 units in every case. The rounding test fails
-// when the bits after the 64-bit significand lie within 2^36 (times the
-// normalising shift, at most 2^8) of one half: for about one result in 2^19
-// at worst, one in 2^27 for most.
+// Fixed points: Qn means value = integer * 2^-n. r is truncated to Q128
+// (below 2^-128; r's bits fit there but for tiny unreduced arguments) and u
+// is exact from it, Q135 (<= 2^127). The bounds are for that u; the
+// truncation of r moves the result by less than 2^-128 more.
+//  - t, Q142, 128 bits, from the two high words of u: below 3 units short
+//    (the dropped low product and a truncated cross product, doubled).
+//  - tw = t in Q79, one word: below 2^-79 short.
+//  - t^2 = tw^2 in Q94, truncated: below 2 * 2^-16 * 2^-79 + 2^-94 = 2^-93.
+//  - A and S by Horner, coefficients Q68 and Q66, rounded down, each step
+//    floor(tw * c / 2^79): each level's rounding is below one unit and an
+//    inner level's error is multiplied by t afterwards, tw's by at most the
+//    next coefficient: |A - A(t)| < 1.0001 * 2^-68, |S - S(t)| < 1.0001 *
+//    2^-66.
+//  - t^2 A in Q98, truncated: 2^-93 / 24 + 2^-32 * 2^-68 + 2^-98 < 2^-96.6.
+//    So dc (Q143) is within 2^-96.6 of 1 - cos u, with rc and t's error.
+//  - u t in Q87 from u's high word and tw: each below 2^-87 short, and the
+//    truncation 2^-87. u t S in Q89: 3 * 2^-87 / 6 + 2^-24 * 2^-66 + 2^-89
+//    < 2^-87.19. So sin u (Q135) is within 2^-87.19 of sin u, with rs.
+//  - The table: by the accurate series at compile time, within 2^-124.4
+//    (sine_cosine_series.h, valid to t = 0.63, beyond (101/128)^2).
+//  - The result T_k - T_k dc +- C_k sin u (or C_k - C_k dc -+ T_k sin u),
+//    T_k, C_k <= 1: the table's errors 2^-124.4 (1 + 2^-8), dc's 2^-96.6,
+//    sin u's 2^-87.19, two products each truncated below 3 units of Q142 or
+//    Q134 and shifted to Q127 (below 1.0001 * 2^-127 each), and the
+//    truncation of r (2^-128): below 2^-87.19, 2^39.81 units of Q127.
+//  - r < 1/256, sine: q = t S in Q81 from tw: 2^-79 / 6 + 2^-16 * 2^-66 +
+//    2^-81 < 2^-79.88 absolute. The value M - M q for the magnitude M
+//    (below 2^128, in its own units) drops M's low word in the product
+//    (M.lo q < 2^64 * 2^-18.5) and truncates (1 unit): with rs / r <
+//    2^-105, below 2^48.32 units.
+// The bounds are therefore 2^40 and 2^49 units. The rounding test fails
+// when the bits after the 64-bit significand lie within the bound (times
+// the normalising shift: at most 2 for the cosine and the small sine, 2^9
+// for the sine of r >= 1/256) of one half: for about one result in 2^22 at
+// worst for the cosine, one in 2^13 for the small sine.
 #include "numeric/sine_cosine_parts.h"
 #include "numeric/sine_cosine_series.h"
 
@@ -48,29 +60,38 @@ namespace numeric::software::sine_cosine {
 
 namespace {
 
-constexpr uint64_t kFastBound = uint64_t{1} << 36;
-constexpr int kTableSize = 51;   // k = 0..50: round(64 * pi66/4) = 50
+constexpr uint64_t kFastBound = uint64_t{1} << 40;
+constexpr uint64_t kSmallSineBound = uint64_t{1} << 49;
+constexpr int kTableSize = 102;  // k = 0..101: 128 * pi66/4 = 100.53 rounds up to 101
 
-// The truncated product of two Q127 values below 2: the high product and
-// the high halves of the cross products. (Error below 7 units, see above.)
-U128 MultiplyTruncated(U128 a, U128 b) {
-  // a * b = hh * 2^128 + (hl + lh) * 2^64 + ll; kept: (hh + hl.hi + lh.hi)
-  // * 2^128, which divided by 2^127 is that sum doubled. Below 2^127 for
-  // a product below 2, so the sum does not overflow.
+// floor(2^scale / divisor).
+constexpr uint64_t Reciprocal(uint64_t divisor, int scale) {
+  return wide::DivideWide(wide::ShiftLeft(U128{0, 1}, scale), U128{0, divisor}).lo;
+}
+
+// A(t)'s coefficients in Q68 and S(t)'s in Q66, rounded down: the largest
+// scales at which the first of each fits a word.
+constexpr uint64_t kA0 = Reciprocal(24, 68), kA1 = Reciprocal(720, 68), kA2 = Reciprocal(40320, 68);
+constexpr uint64_t kS0 = Reciprocal(6, 66), kS1 = Reciprocal(120, 66), kS2 = Reciprocal(5040, 66),
+                   kS3 = Reciprocal(362880, 66);
+
+uint64_t High(uint64_t a, uint64_t b) { return wide::Multiply64(a, b).hi; }
+
+// floor(tw * c / 2^79): t times a Q68 or Q66 word, in the same Q.
+uint64_t TimesT(uint64_t tw, uint64_t c) { return High(tw, c) >> 15; }
+
+uint64_t CosineTail(uint64_t tw) { return kA0 - TimesT(tw, kA1 - TimesT(tw, kA2)); }
+uint64_t SineTail(uint64_t tw) { return kS0 - TimesT(tw, kS1 - TimesT(tw, kS2 - TimesT(tw, kS3))); }
+
+// The product of two 128-bit integers divided by 2^128, short by below 3:
+// the dropped low product and the low halves of the cross products.
+U128 MultiplyHigh(U128 a, U128 b) {
   U128 sum = wide::Multiply64(a.hi, b.hi);
-  sum = wide::Add(sum, U128{0, wide::Multiply64(a.hi, b.lo).hi});
-  sum = wide::Add(sum, U128{0, wide::Multiply64(a.lo, b.hi).hi});
-  return wide::ShiftLeft(sum, 1);
+  sum = wide::Add(sum, U128{0, High(a.hi, b.lo)});
+  return wide::Add(sum, U128{0, High(a.lo, b.hi)});
 }
 
-// The Horner sums to the t^4 term with the series' coefficients.
-U128 ShortSeries(U128 t, const Coefficients& c) {
-  U128 sum = c.of[4];
-  for (int k = 3; k >= 0; --k) sum = wide::Subtract(c.of[k], MultiplyTruncated(t, sum));
-  return sum;
-}
-
-// sin(k/64) and cos(k/64) in Q127, by the accurate series at compile time.
+// sin(k/128) and cos(k/128) in Q127, by the accurate series at compile time.
 struct Table {
   U128 sine[kTableSize];
   U128 cosine[kTableSize];
@@ -78,9 +99,9 @@ struct Table {
 constexpr Table MakeTable() {
   Table table{};
   for (int k = 0; k < kTableSize; ++k) {
-    // k/64 in Q127 is k * 2^121; t = (k/64)^2 = k^2 * 2^-12, in Q127 k^2 * 2^115.
-    const U128 a = wide::ShiftLeft(U128{0, static_cast<uint64_t>(k)}, 121);
-    const U128 t = wide::ShiftLeft(U128{0, static_cast<uint64_t>(k * k)}, 115);
+    // k/128 in Q127 is k * 2^120; t = (k/128)^2 = k^2 * 2^-14, in Q127 k^2 * 2^113.
+    const U128 a = wide::ShiftLeft(U128{0, static_cast<uint64_t>(k)}, 120);
+    const U128 t = wide::ShiftLeft(U128{0, static_cast<uint64_t>(k * k)}, 113);
     table.sine[k] = MultiplyQ127(a, Series(t, kSineCoefficients));
     table.cosine[k] = Series(t, kCosineCoefficients);
   }
@@ -91,37 +112,35 @@ constexpr Table kTable = MakeTable();
 }  // namespace
 
 FixedResult FastSineOrCosine(const Reduced& r, bool sine) {
-  // r in Q127, truncated: r < 1, so the shift is at least 1.
-  const int shift = -(r.exponent + 127);
-  const U128 rFixed = shift >= 128 ? U128{0, 0} : wide::ShiftRight(r.magnitude, shift);
-  // k = round(64 r): r * 2^127 / 2^121, rounded.
-  const auto k = static_cast<int>(wide::ShiftRight(wide::Add(rFixed, wide::ShiftLeft(U128{0, 1}, 120)), 121).lo);
-  if (k == 0) {
-    const U128 t = MultiplyTruncated(rFixed, rFixed);
-    if (!sine) return FixedResult{ShortSeries(t, kCosineCoefficients), U128{0, 0}, -127, kFastBound};
-    const wide::U256 product = wide::Multiply128(r.magnitude, ShortSeries(t, kSineCoefficients));
-    return FixedResult{product.high, product.low, r.exponent - 127 + 128, kFastBound};
-  }
-  // u = r - k/64, as a sign and a magnitude.
-  const U128 a = wide::ShiftLeft(U128{0, static_cast<uint64_t>(k)}, 121);
+  const U128 rFixed = r.fixed;
+  // k = round(128 r) = floor((rFixed + 2^120) / 2^121), from the high word.
+  const uint64_t k = (rFixed.hi + (uint64_t{1} << 56)) >> 57;
+  const U128 a{k << 57, 0};
   const bool uNegative = rFixed < a;
-  const U128 u = uNegative ? wide::Subtract(a, rFixed) : wide::Subtract(rFixed, a);
-  const U128 t = MultiplyTruncated(u, u);
-  const U128 cosU = ShortSeries(t, kCosineCoefficients);
-  const U128 sinU = MultiplyTruncated(u, ShortSeries(t, kSineCoefficients));
-  const U128 tableSine = kTable.sine[k];
-  const U128 tableCosine = kTable.cosine[k];
-  U128 value;
-  if (sine) {
-    const U128 first = MultiplyTruncated(tableSine, cosU);
-    const U128 second = MultiplyTruncated(tableCosine, sinU);
-    value = uNegative ? wide::Subtract(first, second) : wide::Add(first, second);
-  } else {
-    const U128 first = MultiplyTruncated(tableCosine, cosU);
-    const U128 second = MultiplyTruncated(tableSine, sinU);
-    value = uNegative ? wide::Add(first, second) : wide::Subtract(first, second);
+  const U128 u = wide::ShiftLeft(uNegative ? wide::Subtract(a, rFixed) : wide::Subtract(rFixed, a), 7);
+  // t = u^2 in Q142: u.hi^2 + 2 u.hi u.lo / 2^64, dropping u.lo^2 / 2^128.
+  const U128 t = wide::Add(wide::Multiply64(u.hi, u.hi), wide::ShiftLeft(U128{0, High(u.hi, u.lo)}, 1));
+  const uint64_t tw = wide::ShiftRight(t, 63).lo;
+  const uint64_t sineTail = SineTail(tw);
+  if (k == 0 && sine) {
+    // r (1 - q), q = t S in Q81: M q in M's units is M.hi q / 2^17.
+    const uint64_t q = High(tw, sineTail);
+    const U128 less = wide::ShiftRight(wide::Multiply64(r.magnitude.hi, q), 17);
+    return FixedResult{wide::Subtract(r.magnitude, less), U128{0, 0}, r.exponent, kSmallSineBound};
   }
-  return FixedResult{value, U128{0, 0}, -127, kFastBound};
+  // sin u = u - u t S: u t in Q87, u t S in Q89, shifted to u's Q135.
+  const uint64_t ut = wide::ShiftRight(wide::Multiply64(u.hi, tw), 63).lo;
+  const U128 sinU = wide::Subtract(u, wide::ShiftLeft(U128{0, High(ut, sineTail)}, 46));
+  // dc = t/2 - t^2 A: t in Q142 is t/2 in Q143; t^2 in Q94, t^2 A in Q98.
+  const uint64_t tSquared = High(tw, tw);
+  const U128 dc = wide::Subtract(t, wide::ShiftLeft(U128{0, High(tSquared, CosineTail(tw))}, 45));
+  // sin(a + u) = sin a cos u + cos a sin u, cos(a + u) = cos a cos u - sin a sin u.
+  const U128 onCos = sine ? kTable.sine[k] : kTable.cosine[k];
+  const U128 onSin = sine ? kTable.cosine[k] : kTable.sine[k];
+  const U128 value = wide::Subtract(onCos, wide::ShiftRight(MultiplyHigh(onCos, dc), 15));  // Q142 to Q127
+  const U128 sinPart = wide::ShiftRight(MultiplyHigh(onSin, sinU), 7);                       // Q134 to Q127
+  const bool add = sine != uNegative;
+  return FixedResult{add ? wide::Add(value, sinPart) : wide::Subtract(value, sinPart), U128{0, 0}, -127, kFastBound};
 }
 
 }  // namespace numeric::software::sine_cosine

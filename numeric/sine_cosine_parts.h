@@ -21,12 +21,15 @@ using wide::U128;
 
 // |r| = magnitude * 2^exponent with magnitude normalised (bit 127 set)
 // unless r is 0; r = (X - n * P) * 2^-65 exactly (see the reduction).
+// fixed is |r| in Q128 (value = integer * 2^-128), truncated: exact but for
+// arguments so small that they are their own rest.
 struct Reduced {
   bool negative;
   bool zero;
   U128 magnitude;
   int exponent;
   int quadrant;  // n mod 4
+  U128 fixed;
 };
 
 // value * 2^scale, value > 0, with |error| < bound * 2^scale. below holds

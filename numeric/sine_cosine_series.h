@@ -1,19 +1,20 @@
 // The Taylor series of sine and cosine in 128-bit fixed point (Q127: value
 // = integer * 2^-127), usable by the compiler: the accurate path evaluates
-// them at run time, and the fast path's table of sin(k/64) and cos(k/64) is
+// them at run time, and the fast path's table of sin(k/128) and cos(k/128) is
 // worked out with them at compile time.
 //
 // With t = r^2, sin r = r * S(t) and cos r = C(t),
 //   S(t) = sum (-1)^k t^k / (2k+1)!,   C(t) = sum (-1)^k t^k / (2k)!.
 // Series(t, c) is c0 - t (c1 - t (c2 - ... (cK-1 - t cK))), every partial
-// sum positive for t <= 0.617, with K as the size of t requires (at most
-// 16). For t <= 0.617: the first omitted term is below 2^-130 (t^17/35! <
-// 2^-140 and t^17/34! < 2^-135 at t = 0.617, and kTermCounts keeps it so for
-// a smaller t); each coefficient is rounded down (< 2^-127) and each step's
-// product truncated (< 2^-127), and an error made at step k is multiplied by
-// t^k afterwards, so together they stay below 2 * 2^-127 / (1 - 0.617) <
-// 2^-124.6. The series' value is therefore within 2^-124.5 of S(t) or C(t)
-// for the t given.
+// sum positive for t < 2, with K as the size of t requires (at most 16).
+// For t <= 0.63 (the reduced argument's (pi66/4)^2 is 0.617, the fast
+// path's table reaches (101/128)^2 = 0.623): the first omitted term is
+// below 2^-130 (t^17/35! < 2^-144 and t^17/34! < 2^-139 at t = 0.63, and
+// kTermCounts keeps it so for a smaller t); each coefficient is rounded
+// down (< 2^-127) and each step's product truncated (< 2^-127), and an
+// error made at step k is multiplied by t^k afterwards, so together they
+// stay below 2 * 2^-127 / (1 - 0.63) < 2^-124.56. The series' value is
+// therefore within 2^-124.5 of S(t) or C(t) for the t given.
 #pragma once
 
 #include <cstdint>

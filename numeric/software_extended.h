@@ -76,13 +76,9 @@ constexpr Extended Widen(double value) {
 constexpr Extended FromInteger(int64_t value) {
   if (value == 0) return Extended{0, 0};
   const uint16_t sign = value < 0 ? 0x8000 : 0;
-  uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  int exponent = 16383 + 63;
-  while ((magnitude & (uint64_t{1} << 63)) == 0) {
-    magnitude <<= 1;
-    --exponent;
-  }
-  return Extended{magnitude, static_cast<uint16_t>(sign | exponent)};
+  const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const int shift = std::countl_zero(magnitude);
+  return Extended{magnitude << shift, static_cast<uint16_t>(sign | (16383 + 63 - shift))};
 }
 
 constexpr Extended operator-(Extended value) {

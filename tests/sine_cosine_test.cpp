@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -275,6 +276,106 @@ TEST(SineCosine, ArgumentsAtTheEdgeOfTheReductionAgreeWithMpfrAndTheX87) {
   }
   EXPECT_EQ(wrong, 0);
 }
+
+// The evaluation paths' stated bounds, against MPFR: for rests r made as
+// the reduction makes them (a multiple of 2^-65 up to pi66/4, or an
+// argument small enough to be its own rest), |value - sin r| or
+// |value - cos r| must stay below the path's bound. The rests crowd where
+// the fast path's errors are largest: at the table's half-steps
+// k/128 +- 1/256 (the longest polynomials), at its top end, and at small r.
+struct FixedPath {
+  const char* name;
+  numeric::software::sine_cosine::FixedResult (*evaluate)(const numeric::software::sine_cosine::Reduced&, bool);
+};
+
+class BoundCheck : public ::testing::TestWithParam<FixedPath> {};
+
+// |r| = q * 2^-65, 0 < q <= P/2 < 2^65, as a reduced argument.
+numeric::software::sine_cosine::Reduced RestOfMultiple(numeric::wide::U128 q) {
+  const int shift = numeric::wide::LeadingZeros(q);
+  return {false, false, numeric::wide::ShiftLeft(q, shift), -65 - shift, 0, numeric::wide::ShiftLeft(q, 63)};
+}
+// r = significand * 2^exponent, exponent < -65: its own rest.
+numeric::software::sine_cosine::Reduced RestOfSmall(uint64_t significand, int exponent) {
+  const numeric::wide::U128 x{0, significand};
+  const int toFixed = exponent + 128;
+  const numeric::wide::U128 fixed = toFixed >= 0     ? numeric::wide::ShiftLeft(x, toFixed)
+                                    : toFixed <= -128 ? numeric::wide::U128{0, 0}
+                                                      : numeric::wide::ShiftRight(x, -toFixed);
+  return {false, false, numeric::wide::U128{significand, 0}, exponent - 64, 0, fixed};
+}
+
+// Exact in 400 bits; unsigned long is 64 bits on the hosts these tests run on.
+void SetWide(mpfr_t out, numeric::wide::U128 value) {
+  static_assert(sizeof(unsigned long) == 8);
+  mpfr_set_ui(out, value.hi, MPFR_RNDN);
+  mpfr_mul_2ui(out, out, 64, MPFR_RNDN);
+  mpfr_add_ui(out, out, value.lo, MPFR_RNDN);
+}
+
+TEST_P(BoundCheck, EveryResultLiesWithinItsBound) {
+  using numeric::wide::U128;
+  constexpr U128 kHalfPiQ65 = {0x3, 0x243F6A8885A308D3};  // pi66/2 * 2^65
+  const U128 limit = numeric::wide::ShiftRight(kHalfPiQ65, 1);
+  std::mt19937_64 random(4242);
+  mpfr_t r, exact, approximation, low;
+  mpfr_inits2(400, r, exact, approximation, low, nullptr);
+  double worst = 0;  // the largest |error| / bound
+  int outside = 0;
+  for (int i = 0; i < 60000; ++i) {
+    numeric::software::sine_cosine::Reduced rest{};
+    const int kind = i % 4;
+    if (kind == 0) {  // anywhere in (0, pi66/4]
+      U128 q{random() & 1, random()};
+      if (limit < q || numeric::wide::IsZero(q)) continue;
+      rest = RestOfMultiple(q);
+    } else if (kind == 1) {  // within 2^-30 of a half-step k/128 +- 1/256
+      const uint64_t k = random() % 101;
+      const U128 halfStep = numeric::wide::ShiftLeft(U128{0, 2 * k + 1}, 65 - 8);  // (2k+1)/256 in Q65
+      const U128 offset{0, random() >> 29};
+      const U128 q = (random() & 1) ? numeric::wide::Add(halfStep, offset) : numeric::wide::Subtract(halfStep, offset);
+      if (limit < q) continue;
+      rest = RestOfMultiple(q);
+    } else if (kind == 2) {  // within 2^-40 of pi66/4
+      rest = RestOfMultiple(numeric::wide::Subtract(limit, U128{0, random() >> 39}));
+    } else {  // 2^-70 to 1/4, its own rest
+      rest = RestOfSmall(random() | (uint64_t{1} << 63), -66 - static_cast<int>(random() % 70));
+    }
+    // r exactly, from its magnitude.
+    SetWide(r, rest.magnitude);
+    mpfr_mul_2si(r, r, rest.exponent, MPFR_RNDN);
+    for (bool sine : {true, false}) {
+      const numeric::software::sine_cosine::FixedResult result = GetParam().evaluate(rest, sine);
+      if (sine) {
+        mpfr_sin(exact, r, MPFR_RNDN);
+      } else {
+        mpfr_cos(exact, r, MPFR_RNDN);
+      }
+      // (value + below / 2^128) in units of 2^scale, less the exact value.
+      SetWide(approximation, result.value);
+      SetWide(low, result.below);
+      mpfr_div_2ui(low, low, 128, MPFR_RNDN);
+      mpfr_add(approximation, approximation, low, MPFR_RNDN);
+      mpfr_mul_2si(exact, exact, -result.scale, MPFR_RNDN);
+      mpfr_sub(approximation, approximation, exact, MPFR_RNDN);
+      const double ratio = std::fabs(mpfr_get_d(approximation, MPFR_RNDN)) / static_cast<double>(result.bound);
+      worst = std::max(worst, ratio);
+      if (ratio >= 1 && ++outside <= 5) {
+        ADD_FAILURE() << GetParam().name << (sine ? " sin" : " cos") << " of 2^" << rest.exponent << " * "
+                      << std::hex << rest.magnitude.hi << ":" << rest.magnitude.lo << std::dec << " is " << ratio
+                      << " bounds off";
+      }
+    }
+  }
+  mpfr_clears(r, exact, approximation, low, nullptr);
+  EXPECT_EQ(outside, 0);
+  std::printf("%s path: the largest error is %.3g of its bound\n", GetParam().name, worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BoundCheck,
+                         ::testing::Values(FixedPath{"fast", numeric::software::sine_cosine::FastSineOrCosine},
+                                           FixedPath{"accurate", numeric::software::sine_cosine::AccurateSineOrCosine}),
+                         [](const ::testing::TestParamInfo<FixedPath>& info) { return std::string(info.param.name); });
 
 TEST(SineCosine, EdgesOfTheDomain) {
   numeric::LoadDefaultEnvironment();
