@@ -74,9 +74,7 @@ SUNHEAT_NOINLINE double NarrowGeneral(Extended value) {
   return result;
 }
 
-}  // namespace software
-
-SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
+SUNHEAT_NOINLINE int64_t RoundToInt64General(Extended x) {
   const Unpacked v = Unpack(x);
   if (v.kind == Kind::Zero) return 0;
   // FISTP's answer where the result is no int64 (NaN, infinity, 2^63 or
@@ -106,8 +104,6 @@ SUNHEAT_NOINLINE int64_t RoundToInt64(Extended x) {
   // Negated as unsigned: -2^63 too.
   return static_cast<int64_t>(v.negative ? 0 - magnitude : magnitude);
 }
-
-namespace software {
 
 SUNHEAT_NOINLINE Extended WidenSignallingNaN(Extended quieted) {
   Flags flags;

@@ -1,6 +1,7 @@
 // The software backend's common case, inline in every caller: +, -, *, /
-// of two normal operands whose result is normal, and the narrowing of a
-// normal value whose double is normal, which is every operation of the run.
+// of two normal operands whose result is normal, the narrowing of a normal
+// value whose double is normal, and the rounding to an integer of a value
+// from 1 to 2^62, which is every operation of the run.
 // Each is the general operation's steps and its rounding (RoundPack's
 // rules, ties to even) without the special cases; anything else goes to the
 // general operation (extended_*.cpp), whose trap reports the address just
@@ -25,6 +26,7 @@ Extended AddGeneral(Extended a, Extended b, bool flipB);
 Extended MultiplyGeneral(Extended a, Extended b);
 Extended DivideGeneral(Extended a, Extended b);
 double NarrowGeneral(Extended value);
+int64_t RoundToInt64General(Extended x);
 
 namespace common_case {
 
@@ -127,6 +129,18 @@ inline bool Narrow(Extended value, double& out) {
   return true;
 }
 
+// 1 <= |x| < 2^62: two to 63 bits below the units place, and a rounded
+// magnitude below 2^62.
+inline bool RoundToInt64(Extended x, int64_t& out) {
+  const int fractionBits = kBias + 63 - (x.signExponent & 0x7FFF);
+  if (fractionBits < 2 || fractionBits > 63 || (x.significand & kIntegerBit) == 0) return false;
+  uint64_t kept = x.significand >> fractionBits;
+  const uint64_t rest = x.significand << (64 - fractionBits);
+  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) ++kept;
+  out = static_cast<int64_t>((x.signExponent & 0x8000) != 0 ? 0 - kept : kept);
+  return true;
+}
+
 }  // namespace common_case
 }  // namespace software
 
@@ -149,6 +163,11 @@ SUNHEAT_ALWAYS_INLINE Extended Divide(Extended a, Extended b) {
 SUNHEAT_ALWAYS_INLINE double Narrow(Extended value) {
   double narrowed;
   return software::common_case::Narrow(value, narrowed) ? narrowed : software::NarrowGeneral(value);
+}
+
+SUNHEAT_ALWAYS_INLINE int64_t RoundToInt64(Extended x) {
+  int64_t rounded;
+  return software::common_case::RoundToInt64(x, rounded) ? rounded : software::RoundToInt64General(x);
 }
 
 }  // namespace numeric

@@ -85,10 +85,10 @@ constexpr Extended operator-(Extended value) {
   return Extended{value.significand, static_cast<uint16_t>(value.signExponent ^ 0x8000)};
 }
 
-// The operations. +, -, *, / and Narrow are inline for their common case
-// (numeric/software_common_case.h, at the end of this header); every
-// operation reports a trap with a code address in its caller, just after
-// the call that found it.
+// The operations. +, -, *, /, Narrow and RoundToInt64 are inline for
+// their common case (numeric/software_common_case.h, at the end of this
+// header); every operation reports a trap with a code address in its
+// caller, just after the call that found it.
 Extended Add(Extended a, Extended b);
 Extended Subtract(Extended a, Extended b);
 Extended Multiply(Extended a, Extended b);
