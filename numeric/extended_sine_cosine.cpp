@@ -29,6 +29,7 @@
 #include <bit>
 
 #include "numeric/extended_round_pack.h"
+#include "numeric/sine_cosine_fast.h"
 #include "numeric/sine_cosine_parts.h"
 
 namespace numeric {
@@ -101,42 +102,47 @@ Reduced Reduce(uint64_t significand, int exponent) {
   // Rounded by truncating a non-negative value plus one half; n < 2^63.
   constexpr double kInverseHalfPi = 1.0 / (static_cast<double>(kHalfPi.hi) * 0x1p64 + static_cast<double>(kHalfPi.lo));
   auto n = static_cast<uint64_t>(static_cast<int64_t>(Estimate(significand, exponent) * kInverseHalfPi + 0.5));
-  U128 rest = wide::Subtract(x, MultiplySmall(kHalfPi, n));
-  // The estimate is within one of the nearest multiple below about 2^40;
-  // above, it can be a few thousand off, and a second estimate from the
-  // remainder brings it within one.
-  if (!(Absolute(rest) < U128{8, 0})) {
-    const bool restNegative = IsNegative(rest);
-    const auto step = static_cast<uint64_t>(ToDouble(Absolute(rest)) * kInverseHalfPi + 0.5);
-    if (restNegative) {
-      n -= step;
-      rest = wide::Add(rest, MultiplySmall(kHalfPi, step));
-    } else {
-      n += step;
-      rest = wide::Subtract(rest, MultiplySmall(kHalfPi, step));
+  // |rest| <= P/2 is, P being odd, 0 <= rest + (P-1)/2 < P: one unsigned
+  // comparison of the shifted rest.
+  constexpr U128 kHalfOfP = wide::ShiftRight(kHalfPi, 1);
+  U128 shifted = wide::Add(wide::Subtract(x, MultiplySmall(kHalfPi, n)), kHalfOfP);
+  if (!(shifted < kHalfPi)) {
+    // The estimate is within one of the nearest multiple below about 2^40;
+    // above, it can be a few thousand off, and a second estimate from the
+    // remainder brings it within one.
+    U128 rest = wide::Subtract(shifted, kHalfOfP);
+    if (!(Absolute(rest) < U128{8, 0})) {
+      const auto step = static_cast<uint64_t>(ToDouble(Absolute(rest)) * kInverseHalfPi + 0.5);
+      if (IsNegative(rest)) {
+        n -= step;
+        rest = wide::Add(rest, MultiplySmall(kHalfPi, step));
+      } else {
+        n += step;
+        rest = wide::Subtract(rest, MultiplySmall(kHalfPi, step));
+      }
+    }
+    // Now within a few P of the range: step into it.
+    for (shifted = wide::Add(rest, kHalfOfP); !(shifted < kHalfPi);) {
+      if (IsNegative(shifted)) {
+        shifted = wide::Add(shifted, kHalfPi);
+        --n;
+      } else {
+        shifted = wide::Subtract(shifted, kHalfPi);
+        ++n;
+      }
     }
   }
-  // Now |rest| is within a few P of 0: step to |rest| <= P/2. P is odd, so
-  // 2|rest| never equals it.
-  const U128 twiceLimit = kHalfPi;
-  for (;;) {
-    const bool negative = IsNegative(rest);
-    if (!(twiceLimit < wide::ShiftLeft(Absolute(rest), 1))) break;
-    if (negative) {
-      rest = wide::Add(rest, kHalfPi);
-      --n;
-    } else {
-      rest = wide::Subtract(rest, kHalfPi);
-      ++n;
-    }
-  }
+  const U128 rest = wide::Subtract(shifted, kHalfOfP);
   const bool negative = IsNegative(rest);
   const U128 magnitude = Absolute(rest);
-  if (wide::IsZero(magnitude)) return Reduced{false, true, U128{0, 0}, 0, static_cast<int>(n & 3), U128{0, 0}};
-  // |rest| <= P/2 < 2^65: r in Q128 is rest * 2^63.
-  const int shift = wide::LeadingZeros(magnitude);
-  return Reduced{negative, false, wide::ShiftLeft(magnitude, shift), -65 - shift, static_cast<int>(n & 3),
-                 wide::ShiftLeft(magnitude, 63)};
+  const int quadrant = static_cast<int>(n & 3);
+  // |rest| <= P/2 < 2^65: r in Q128 is rest * 2^63, which is also the
+  // normalised magnitude when the rest has its 65th bit.
+  const U128 fixed = wide::ShiftLeft(magnitude, 63);
+  if (magnitude.hi != 0) return Reduced{negative, false, fixed, -128, quadrant, fixed};
+  if (magnitude.lo == 0) return Reduced{false, true, U128{0, 0}, 0, quadrant, U128{0, 0}};
+  const int shift = wide::LeadingZeros64(magnitude.lo);
+  return Reduced{negative, false, U128{magnitude.lo << shift, 0}, -129 - shift, quadrant, fixed};
 }
 
 // sin r or cos r of a non-zero rest, with the sign given: the fastest path

@@ -53,11 +53,10 @@ struct FixedResult {
 bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out);
 
 // The evaluations of sin r (sine true) or cos r, r not zero: fast
-// (sine_cosine_fast.cpp) and accurate (sine_cosine_series.cpp). The wide
-// one (sine_cosine_wide.cpp), at limbs * 64 bits (4 or 8), makes its own
-// rounding test: it puts its rounded result with the sign in out, and
+// (sine_cosine_fast.h, inline) and accurate (sine_cosine_series.cpp). The
+// wide one (sine_cosine_wide.cpp), at limbs * 64 bits (4 or 8), makes its
+// own rounding test: it puts its rounded result with the sign in out, and
 // returns whether the test passed.
-FixedResult FastSineOrCosine(const Reduced& r, bool sine);
 FixedResult AccurateSineOrCosine(const Reduced& r, bool sine);
 bool WideSineOrCosine(const Reduced& r, bool sine, int limbs, bool negative, Extended& out);
 

@@ -53,16 +53,24 @@
 // the normalising shift: at most 2 for the cosine and the small sine, 2^9
 // for the sine of r >= 1/256) of one half: for about one result in 2^22 at
 // worst for the cosine, one in 2^13 for the small sine.
+//
+// Inline, in a header: its one caller (extended_sine_cosine.cpp) takes it
+// into its own body, and the call and the result's trip through memory,
+// which cost a quarter as much as the evaluation itself, go.
+#pragma once
+
+#include <cstdint>
+
 #include "numeric/sine_cosine_parts.h"
 #include "numeric/sine_cosine_series.h"
 
 namespace numeric::software::sine_cosine {
 
-namespace {
+namespace fast_path {
 
-constexpr uint64_t kFastBound = uint64_t{1} << 40;
-constexpr uint64_t kSmallSineBound = uint64_t{1} << 49;
-constexpr int kTableSize = 102;  // k = 0..101: 128 * pi66/4 = 100.53 rounds up to 101
+inline constexpr uint64_t kFastBound = uint64_t{1} << 40;
+inline constexpr uint64_t kSmallSineBound = uint64_t{1} << 49;
+inline constexpr int kTableSize = 102;  // k = 0..101: 128 * pi66/4 = 100.53 rounds up to 101
 
 // floor(2^scale / divisor).
 constexpr uint64_t Reciprocal(uint64_t divisor, int scale) {
@@ -71,21 +79,21 @@ constexpr uint64_t Reciprocal(uint64_t divisor, int scale) {
 
 // A(t)'s coefficients in Q68 and S(t)'s in Q66, rounded down: the largest
 // scales at which the first of each fits a word.
-constexpr uint64_t kA0 = Reciprocal(24, 68), kA1 = Reciprocal(720, 68), kA2 = Reciprocal(40320, 68);
-constexpr uint64_t kS0 = Reciprocal(6, 66), kS1 = Reciprocal(120, 66), kS2 = Reciprocal(5040, 66),
+inline constexpr uint64_t kA0 = Reciprocal(24, 68), kA1 = Reciprocal(720, 68), kA2 = Reciprocal(40320, 68);
+inline constexpr uint64_t kS0 = Reciprocal(6, 66), kS1 = Reciprocal(120, 66), kS2 = Reciprocal(5040, 66),
                    kS3 = Reciprocal(362880, 66);
 
-uint64_t High(uint64_t a, uint64_t b) { return wide::Multiply64(a, b).hi; }
+inline uint64_t High(uint64_t a, uint64_t b) { return wide::Multiply64(a, b).hi; }
 
 // floor(tw * c / 2^79): t times a Q68 or Q66 word, in the same Q.
-uint64_t TimesT(uint64_t tw, uint64_t c) { return High(tw, c) >> 15; }
+inline uint64_t TimesT(uint64_t tw, uint64_t c) { return High(tw, c) >> 15; }
 
-uint64_t CosineTail(uint64_t tw) { return kA0 - TimesT(tw, kA1 - TimesT(tw, kA2)); }
-uint64_t SineTail(uint64_t tw) { return kS0 - TimesT(tw, kS1 - TimesT(tw, kS2 - TimesT(tw, kS3))); }
+inline uint64_t CosineTail(uint64_t tw) { return kA0 - TimesT(tw, kA1 - TimesT(tw, kA2)); }
+inline uint64_t SineTail(uint64_t tw) { return kS0 - TimesT(tw, kS1 - TimesT(tw, kS2 - TimesT(tw, kS3))); }
 
 // The product of two 128-bit integers divided by 2^128, short by below 3:
 // the dropped low product and the low halves of the cross products.
-U128 MultiplyHigh(U128 a, U128 b) {
+inline U128 MultiplyHigh(U128 a, U128 b) {
   U128 sum = wide::Multiply64(a.hi, b.hi);
   sum = wide::Add(sum, U128{0, High(a.hi, b.lo)});
   return wide::Add(sum, U128{0, High(a.lo, b.hi)});
@@ -107,11 +115,12 @@ constexpr Table MakeTable() {
   }
   return table;
 }
-constexpr Table kTable = MakeTable();
+inline constexpr Table kTable = MakeTable();
 
-}  // namespace
+}  // namespace fast_path
 
-FixedResult FastSineOrCosine(const Reduced& r, bool sine) {
+inline FixedResult FastSineOrCosine(const Reduced& r, bool sine) {
+  using namespace fast_path;
   const U128 rFixed = r.fixed;
   // k = round(128 r) = floor((rFixed + 2^120) / 2^121), from the high word.
   const uint64_t k = (rFixed.hi + (uint64_t{1} << 56)) >> 57;
