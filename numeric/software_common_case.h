@@ -104,7 +104,12 @@ inline bool Divide(Extended a, Extended b, Extended& out) {
   const int bExponent = b.signExponent & 0x7FFF;
   if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
   // The dividend halved when needed so that the 64-bit quotient is
-  // normalised; the next 64 bits from the remainder, the rest sticky.
+  // normalised. The bits after it matter only for the rounding, as above
+  // or below one half (twice the remainder against the divisor) and as
+  // zero or not; extra stands for them with those answers, without a
+  // second division. Exactly one half cannot occur: 2 * dividend = (2q + 1)
+  // * divisor would need 2^64 or more to divide the divisor, as the
+  // dividend is a multiple of 2^63 and 2q + 1 is odd.
   int exponent = aExponent - bExponent + kBias - 1;
   wide::U128 dividend{a.significand, 0};
   if (a.significand >= b.significand) {
@@ -112,10 +117,11 @@ inline bool Divide(Extended a, Extended b, Extended& out) {
     ++exponent;
   }
   if (exponent < 1 || exponent >= kMaxExponent - 1) return false;
-  const wide::Division64 first = wide::Divide(dividend, b.significand);
-  const wide::Division64 second = wide::Divide(wide::U128{first.remainder, 0}, b.significand);
-  const uint64_t extra = second.quotient | (second.remainder != 0 ? 1u : 0u);
-  return Pack(((a.signExponent ^ b.signExponent) & 0x8000) != 0, exponent, first.quotient, extra, out);
+  const wide::Division64 quotient = wide::Divide(dividend, b.significand);
+  const uint64_t remainder = quotient.remainder;
+  const uint64_t toDivisor = b.significand - remainder;  // 2 r against b, without overflow
+  const uint64_t extra = remainder == 0 ? 0 : remainder < toDivisor ? 1 : kHalf + 1;
+  return Pack(((a.signExponent ^ b.signExponent) & 0x8000) != 0, exponent, quotient.quotient, extra, out);
 }
 
 inline bool Narrow(Extended value, double& out) {
