@@ -52,7 +52,12 @@ constexpr Extended Widen(double value) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const auto sign = static_cast<uint16_t>((bits >> 48) & 0x8000);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
-  uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
+  // A normal double, the common case, in one test: the fraction moves up
+  // under the explicit integer bit.
+  if (static_cast<unsigned>(exponent - 1) < 0x7FE) {
+    return Extended{(uint64_t{1} << 63) | (bits << 11), static_cast<uint16_t>(sign | (exponent - 1023 + 16383))};
+  }
+  const uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
   if (exponent == 0x7FF) {
     if (fraction == 0) return Extended{uint64_t{1} << 63, static_cast<uint16_t>(sign | 0x7FFF)};
     const Extended quiet{(uint64_t{3} << 62) | (fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
@@ -60,16 +65,11 @@ constexpr Extended Widen(double value) {
     if (signalling && !std::is_constant_evaluated()) return software::WidenSignallingNaN(quiet);
     return quiet;
   }
-  if (exponent == 0) {
-    if (fraction == 0) return Extended{0, sign};
-    int shift = 0;
-    while ((fraction & (uint64_t{1} << 52)) == 0) {
-      fraction <<= 1;
-      ++shift;
-    }
-    return Extended{fraction << 11, static_cast<uint16_t>(sign | (16383 - 1022 - shift))};
-  }
-  return Extended{(uint64_t{1} << 63) | (fraction << 11), static_cast<uint16_t>(sign | (exponent - 1023 + 16383))};
+  // A zero or a subnormal: normalised, with the exponent its leading zeros
+  // take off.
+  if (fraction == 0) return Extended{0, sign};
+  const int shift = std::countl_zero(fraction) - 11;  // to bit 52
+  return Extended{fraction << (shift + 11), static_cast<uint16_t>(sign | (16383 - 1022 - shift))};
 }
 
 // Exact.
