@@ -92,7 +92,9 @@ Reduced Reduce(uint64_t significand, int exponent) {
   if (exponent + 65 < 0) {
     const int toFixed = exponent + 128;
     const U128 x{0, significand};
-    const U128 fixed = toFixed >= 0 ? wide::ShiftLeft(x, toFixed) : toFixed <= -128 ? U128{0, 0} : wide::ShiftRight(x, -toFixed);
+    const U128 fixed = toFixed >= 0      ? wide::ShiftLeft(x, toFixed)
+                       : toFixed <= -128 ? U128{0, 0}
+                                         : wide::ShiftRight(x, -toFixed);
     return Reduced{false, false, U128{significand, 0}, exponent - 64, 0, fixed};
   }
   const U128 x = wide::ShiftLeft(U128{0, significand}, exponent + 65);

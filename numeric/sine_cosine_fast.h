@@ -32,17 +32,17 @@
 //    next coefficient: |A - A(t)| < 1.0001 * 2^-68, |S - S(t)| < 1.0001 *
 //    2^-66.
 //  - t^2 A in Q98, truncated: 2^-93 / 24 + 2^-32 * 2^-68 + 2^-98 < 2^-96.6.
-//    So dc (Q143) is within 2^-96.6 of 1 - cos u, with rc and t's error.
+//    With rc and t's error, dc (Q143) is within 2^-96.5 of 1 - cos u.
 //  - u t in Q87 from u's high word and tw: each below 2^-87 short, and the
 //    truncation 2^-87. u t S in Q89: 3 * 2^-87 / 6 + 2^-24 * 2^-66 + 2^-89
-//    < 2^-87.19. So sin u (Q135) is within 2^-87.19 of sin u, with rs.
+//    < 2^-87.19. With rs, u - ds (Q135) is within 2^-87.19 of sin u.
 //  - The table: by the accurate series at compile time, within 2^-124.4
 //    (sine_cosine_series.h, valid to t = 0.63, beyond (101/128)^2).
 //  - The result T_k - T_k dc +- C_k sin u (or C_k - C_k dc -+ T_k sin u),
-//    T_k, C_k <= 1: the table's errors 2^-124.4 (1 + 2^-8), dc's 2^-96.6,
+//    T_k, C_k <= 1: the table's errors 2^-124.4 (1 + 2^-8), dc's 2^-96.5,
 //    sin u's 2^-87.19, two products each truncated below 3 units of Q142 or
 //    Q134 and shifted to Q127 (below 1.0001 * 2^-127 each), and the
-//    truncation of r (2^-128): below 2^-87.19, 2^39.81 units of Q127.
+//    truncation of r (2^-128): below 2^-87.18, 2^39.82 units of Q127.
 //  - r < 1/256, sine: q = t S in Q81 from tw: 2^-79 / 6 + 2^-16 * 2^-66 +
 //    2^-81 < 2^-79.88 absolute. The value M - M q for the magnitude M
 //    (below 2^128, in its own units) drops M's low word in the product
@@ -81,7 +81,7 @@ constexpr uint64_t Reciprocal(uint64_t divisor, int scale) {
 // scales at which the first of each fits a word.
 inline constexpr uint64_t kA0 = Reciprocal(24, 68), kA1 = Reciprocal(720, 68), kA2 = Reciprocal(40320, 68);
 inline constexpr uint64_t kS0 = Reciprocal(6, 66), kS1 = Reciprocal(120, 66), kS2 = Reciprocal(5040, 66),
-                   kS3 = Reciprocal(362880, 66);
+                          kS3 = Reciprocal(362880, 66);
 
 inline uint64_t High(uint64_t a, uint64_t b) { return wide::Multiply64(a, b).hi; }
 
@@ -147,7 +147,7 @@ inline FixedResult FastSineOrCosine(const Reduced& r, bool sine) {
   const U128 onCos = sine ? kTable.sine[k] : kTable.cosine[k];
   const U128 onSin = sine ? kTable.cosine[k] : kTable.sine[k];
   const U128 value = wide::Subtract(onCos, wide::ShiftRight(MultiplyHigh(onCos, dc), 15));  // Q142 to Q127
-  const U128 sinPart = wide::ShiftRight(MultiplyHigh(onSin, sinU), 7);                       // Q134 to Q127
+  const U128 sinPart = wide::ShiftRight(MultiplyHigh(onSin, sinU), 7);                      // Q134 to Q127
   const bool add = sine != uNegative;
   return FixedResult{add ? wide::Add(value, sinPart) : wide::Subtract(value, sinPart), U128{0, 0}, -127, kFastBound};
 }
