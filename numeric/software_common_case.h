@@ -74,12 +74,15 @@ inline bool Add(Extended a, Extended b, bool flipB, Extended& out) {
   if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
   const bool aNegative = (a.signExponent & 0x8000) != 0;
   const bool bNegative = ((b.signExponent & 0x8000) != 0) != flipB;
-  // The larger magnitude first; the smaller aligned to it, its lost bits
+  // The larger magnitude first; the smaller aligned to it in 128 bits,
+  // which hold it exactly up to 64 places down; further, its lost bits are
   // kept as a sticky bit.
   const bool swap = bExponent > aExponent || (bExponent == aExponent && b.significand > a.significand);
   const wide::U128 large{swap ? b.significand : a.significand, 0};
-  const wide::U128 small = wide::ShiftRightJam(wide::U128{swap ? a.significand : b.significand, 0},
-                                               swap ? bExponent - aExponent : aExponent - bExponent);
+  const wide::U128 smaller{swap ? a.significand : b.significand, 0};
+  const int distance = swap ? bExponent - aExponent : aExponent - bExponent;
+  const wide::U128 small =
+      distance <= 64 ? wide::ShiftRight(smaller, distance) : wide::ShiftRightJam(smaller, distance);
   int exponent = swap ? bExponent : aExponent;
   wide::U128 result;
   if (aNegative == bNegative) {

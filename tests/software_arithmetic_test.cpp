@@ -138,6 +138,7 @@ std::vector<Extended> SpecialValues() {
       {0x8000000000000000u, 0x3FBF},      // 2^-64
       {0xC000000000000000u, 0x3FBF},      // 1.5 * 2^-64
       {0x8000000000000000u, 0x3FC0},      // 2^-63
+      {0x8000000000000001u, 0x3FBE},      // (1 + 2^-63) 2^-65: with 1, its last bit lies beyond 128 bits
       {0xAAAAAAAAAAAAAAABu, 0x3FFD},      // about 1/3
       {0x8000000000000000u, 0x7FFE},      // 2^16383
       {0x8000000000000000u, 0x0040},      // 2^-16319
