@@ -25,17 +25,18 @@ Extended DeclinationRadians(double declination) {
 }
 
 SiteTerms SiteTermsOf(const SimulationState& state) {
-  const Extended latitude = numeric::Widen(state.latitude);
-  return SiteTerms{numeric::Sine(latitude), numeric::Cosine(latitude)};
+  const numeric::SineCosine latitude = numeric::SineAndCosine(numeric::Widen(state.latitude));
+  return SiteTerms{latitude.sine, latitude.cosine};
 }
 
 // Each statement is one 80-bit operation, in the model's order and
 // association; a field assignment is the one rounding to double. Reordering,
 // fusing or keeping a stored field in extended precision changes the digits.
+// The sine and cosine of one argument are taken together, which gives the
+// bits each gives alone.
 void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) {
   using numeric::Cosine;
   using numeric::Narrow;
-  using numeric::Sine;
   using numeric::Widen;
   const Extended h = numeric::FromInteger(hour);
 
@@ -50,11 +51,13 @@ void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) 
   const Extended delta = DeclinationRadians(state.declination);
 
   // sin e = sin(phi) sin(delta) + (cos(phi) cos(delta)) cos(omega).
-  const Extended a = site.sinLatitude * Sine(delta);
-  const Extended cosProduct = site.cosLatitude * Cosine(delta);
-  const Extended b = cosProduct * Cosine(Widen(state.hourAngle));
+  const numeric::SineCosine ofDelta = numeric::SineAndCosine(delta);
+  const numeric::SineCosine ofHourAngle = numeric::SineAndCosine(Widen(state.hourAngle));
+  const Extended a = site.sinLatitude * ofDelta.sine;
+  const Extended cosProduct = site.cosLatitude * ofDelta.cosine;
+  const Extended b = cosProduct * ofHourAngle.cosine;
   state.sinElevation = Narrow(b + a);
 
   state.dayNumber = Narrow(h / kHoursPerDay);
-  state.sinHourAngle = Narrow(Sine(Widen(state.hourAngle)));
+  state.sinHourAngle = Narrow(ofHourAngle.sine);
 }

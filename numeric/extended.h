@@ -16,6 +16,7 @@
 //   Widen(double), FromInteger     exact conversions
 //   Narrow(Extended)               to double, round to nearest-even
 //   Sine, Cosine                   reduced with the x87's 66-bit pi
+//   SineAndCosine                  both, as a SineCosine, with their bits
 //   RoundToInt64                   nearest, ties to even (FISTP)
 //   SignExponentOf, SignificandOf  the bits
 //   LoadRunEnvironment             64-bit precision, nearest, and traps on

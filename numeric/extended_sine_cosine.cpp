@@ -26,6 +26,10 @@
 // such a result would still be rounded from the 512-bit value (and counted,
 // for the tests). So every result that reaches a passing test, which is
 // every one met so far, is correctly rounded, and the code knows it.
+//
+// SineAndCosine reduces once and shares the fast path's terms; each of its
+// two results passes its own rounding test, so both are the bits Sine and
+// Cosine give alone.
 #include <bit>
 
 #include "numeric/extended_round_pack.h"
@@ -147,15 +151,10 @@ Reduced Reduce(uint64_t significand, int exponent) {
   return Reduced{negative, false, U128{magnitude.lo << shift, 0}, -129 - shift, quadrant, fixed};
 }
 
-// sin r or cos r of a non-zero rest, with the sign given: the fastest path
-// whose rounding test passes.
-Extended OfRest(const Reduced& r, bool sine, bool negative) {
+// The paths after the fast one, for the few results its test leaves.
+SUNHEAT_NOINLINE Extended BeyondFastPath(const Reduced& r, bool sine, bool negative) {
   PathCounts& counts = SineCosinePathCounts();
   Extended result{};
-  if (RoundIfCertain(FastSineOrCosine(r, sine), negative, result)) {
-    ++counts.fast;
-    return result;
-  }
   if (RoundIfCertain(AccurateSineOrCosine(r, sine), negative, result)) {
     ++counts.accurate;
     return result;
@@ -170,6 +169,21 @@ Extended OfRest(const Reduced& r, bool sine, bool negative) {
   }
   ++counts.undecided;
   return result;
+}
+
+// sin r or cos r of a non-zero rest, with the sign given: the fast path's
+// result fast when its rounding test passes, else the slower paths'.
+Extended Settle(const FixedResult& fast, const Reduced& r, bool sine, bool negative) {
+  Extended result{};
+  if (RoundIfCertain(fast, negative, result)) {
+    ++SineCosinePathCounts().fast;
+    return result;
+  }
+  return BeyondFastPath(r, sine, negative);
+}
+
+Extended OfRest(const Reduced& r, bool sine, bool negative) {
+  return Settle(FastSineOrCosine(r, sine), r, sine, negative);
 }
 
 Extended SineOfRest(const Reduced& r, bool negative) {
@@ -213,6 +227,37 @@ Extended Evaluate(Extended xBits, Function function, Flags& flags) {
   }
 }
 
+// Both of one argument: one reduction, the fast path's shared terms once,
+// and each result settled on its own. Every other argument takes each
+// function's own answer and flags.
+SineCosine EvaluateBoth(Extended xBits, Flags& flags) {
+  const Unpacked x = Unpack(xBits);
+  if (x.kind != Kind::Finite || x.exponent >= kBias + 63) {
+    return SineCosine{Evaluate(xBits, Function::Sine, flags), Evaluate(xBits, Function::Cosine, flags)};
+  }
+  const Reduced r = Reduce(x.significand, x.exponent - kBias - 63);
+  // sin r, with r's sign, and cos r. Rounding to nearest is symmetric, so
+  // a sign applied afterwards gives the bits a negative result rounded
+  // with its sign has.
+  Extended sinRest = Zero(false);
+  Extended cosRest{kIntegerBit, kBias};
+  if (!r.zero) {
+    const FastTerms terms = FastTermsOf(r);
+    sinRest = Settle(FastFromTerms(r, terms, true), r, true, r.negative);
+    cosRest = Settle(FastFromTerms(r, terms, false), r, false, false);
+  }
+  // sin and cos of r + q pi/2 for the quadrant q, then sin(-x) = -sin x.
+  SineCosine result;
+  switch (r.quadrant) {
+    case 0: result = SineCosine{sinRest, cosRest}; break;
+    case 1: result = SineCosine{cosRest, -sinRest}; break;
+    case 2: result = SineCosine{-sinRest, -cosRest}; break;
+    default: result = SineCosine{-cosRest, sinRest}; break;
+  }
+  if (x.negative) result.sine = -result.sine;
+  return result;
+}
+
 }  // namespace
 
 SUNHEAT_NOINLINE Extended Sine(Extended x) {
@@ -225,6 +270,13 @@ SUNHEAT_NOINLINE Extended Cosine(Extended x) {
   Flags flags;
   const Extended result = Evaluate(x, Function::Cosine, flags);
   return Finish(result, flags, SUNHEAT_CALLER_ADDRESS());
+}
+
+SUNHEAT_NOINLINE SineCosine SineAndCosine(Extended x) {
+  Flags flags;
+  const SineCosine result = EvaluateBoth(x, flags);
+  if (flags.bits != 0) FinishFlags(flags, SUNHEAT_CALLER_ADDRESS());
+  return result;
 }
 
 }  // namespace numeric

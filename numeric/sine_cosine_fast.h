@@ -54,6 +54,9 @@
 // for the sine of r >= 1/256) of one half: for about one result in 2^22 at
 // worst for the cosine, one in 2^13 for the small sine.
 //
+// sin r and cos r of one r share everything but the last two products
+// (FastTerms): the sine and cosine of one argument take them once.
+//
 // Inline, in a header: its one caller (extended_sine_cosine.cpp) takes it
 // into its own body, and the call and the result's trip through memory,
 // which cost a quarter as much as the evaluation itself, go.
@@ -119,7 +122,17 @@ inline constexpr Table kTable = MakeTable();
 
 }  // namespace fast_path
 
-inline FixedResult FastSineOrCosine(const Reduced& r, bool sine) {
+// What sin r and cos r share: the table index, u and the two tails.
+struct FastTerms {
+  uint64_t k;
+  bool uNegative;
+  uint64_t tw;
+  uint64_t sineTail;
+  U128 sinU;  // Q135
+  U128 dc;    // 1 - cos u, Q143
+};
+
+inline FastTerms FastTermsOf(const Reduced& r) {
   using namespace fast_path;
   const U128 rFixed = r.fixed;
   // k = round(128 r) = floor((rFixed + 2^120) / 2^121), from the high word.
@@ -131,25 +144,33 @@ inline FixedResult FastSineOrCosine(const Reduced& r, bool sine) {
   const U128 t = wide::Add(wide::Multiply64(u.hi, u.hi), wide::ShiftLeft(U128{0, High(u.hi, u.lo)}, 1));
   const uint64_t tw = wide::ShiftRight(t, 63).lo;
   const uint64_t sineTail = SineTail(tw);
-  if (k == 0 && sine) {
-    // r (1 - q), q = t S in Q81: M q in M's units is M.hi q / 2^17.
-    const uint64_t q = High(tw, sineTail);
-    const U128 less = wide::ShiftRight(wide::Multiply64(r.magnitude.hi, q), 17);
-    return FixedResult{wide::Subtract(r.magnitude, less), U128{0, 0}, r.exponent, kSmallSineBound};
-  }
   // sin u = u - u t S: u t in Q87, u t S in Q89, shifted to u's Q135.
   const uint64_t ut = wide::ShiftRight(wide::Multiply64(u.hi, tw), 63).lo;
   const U128 sinU = wide::Subtract(u, wide::ShiftLeft(U128{0, High(ut, sineTail)}, 46));
   // dc = t/2 - t^2 A: t in Q142 is t/2 in Q143; t^2 in Q94, t^2 A in Q98.
   const uint64_t tSquared = High(tw, tw);
   const U128 dc = wide::Subtract(t, wide::ShiftLeft(U128{0, High(tSquared, CosineTail(tw))}, 45));
+  return FastTerms{k, uNegative, tw, sineTail, sinU, dc};
+}
+
+// sin r (sine true) or cos r from the shared terms.
+inline FixedResult FastFromTerms(const Reduced& r, const FastTerms& terms, bool sine) {
+  using namespace fast_path;
+  if (terms.k == 0 && sine) {
+    // r (1 - q), q = t S in Q81: M q in M's units is M.hi q / 2^17.
+    const uint64_t q = High(terms.tw, terms.sineTail);
+    const U128 less = wide::ShiftRight(wide::Multiply64(r.magnitude.hi, q), 17);
+    return FixedResult{wide::Subtract(r.magnitude, less), U128{0, 0}, r.exponent, kSmallSineBound};
+  }
   // sin(a + u) = sin a cos u + cos a sin u, cos(a + u) = cos a cos u - sin a sin u.
-  const U128 onCos = sine ? kTable.sine[k] : kTable.cosine[k];
-  const U128 onSin = sine ? kTable.cosine[k] : kTable.sine[k];
-  const U128 value = wide::Subtract(onCos, wide::ShiftRight(MultiplyHigh(onCos, dc), 15));  // Q142 to Q127
-  const U128 sinPart = wide::ShiftRight(MultiplyHigh(onSin, sinU), 7);                      // Q134 to Q127
-  const bool add = sine != uNegative;
+  const U128 onCos = sine ? kTable.sine[terms.k] : kTable.cosine[terms.k];
+  const U128 onSin = sine ? kTable.cosine[terms.k] : kTable.sine[terms.k];
+  const U128 value = wide::Subtract(onCos, wide::ShiftRight(MultiplyHigh(onCos, terms.dc), 15));  // Q142 to Q127
+  const U128 sinPart = wide::ShiftRight(MultiplyHigh(onSin, terms.sinU), 7);                      // Q134 to Q127
+  const bool add = sine != terms.uNegative;
   return FixedResult{add ? wide::Add(value, sinPart) : wide::Subtract(value, sinPart), U128{0, 0}, -127, kFastBound};
 }
+
+inline FixedResult FastSineOrCosine(const Reduced& r, bool sine) { return FastFromTerms(r, FastTermsOf(r), sine); }
 
 }  // namespace numeric::software::sine_cosine

@@ -96,6 +96,13 @@ Extended Divide(Extended a, Extended b);
 double Narrow(Extended value);
 Extended Sine(Extended x);
 Extended Cosine(Extended x);
+// Both of one argument, with one reduction: the bits and flags of Sine and
+// Cosine.
+struct SineCosine {
+  Extended sine;
+  Extended cosine;
+};
+SineCosine SineAndCosine(Extended x);
 // To the nearest integer, ties to even, as FISTP stores it: a NaN, an
 // infinity or a result beyond the int64 range is an invalid operation
 // (INT64_MIN when masked).

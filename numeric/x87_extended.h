@@ -120,6 +120,15 @@ inline Extended SineOrCosine(Extended x) {
 inline Extended Sine(Extended x) { return SineOrCosine<Trigonometric::Sine>(x); }
 inline Extended Cosine(Extended x) { return SineOrCosine<Trigonometric::Cosine>(x); }
 
+// Both of one argument. FSINCOS would reduce it once, but nothing promises
+// that its results are FSIN's and FCOS's to the bit: the two instructions
+// are.
+struct SineCosine {
+  Extended sine;
+  Extended cosine;
+};
+inline SineCosine SineAndCosine(Extended x) { return SineCosine{Sine(x), Cosine(x)}; }
+
 // To the nearest integer, ties to even (the run's rounding), as FISTP
 // stores it; unlike a C++ cast it does not switch the control word to
 // truncation and back. A NaN, an infinity or a result beyond the int64

@@ -116,6 +116,20 @@ TEST(SineCosine, ThePiOfTheReductionIsPiRoundedDownTo66Bits) {
   EXPECT_EQ(reference.Pi66Hex(), "3243f6a8885a308d3");
 }
 
+// sin x or cos x by both of the seam's ways, the function alone and the
+// pair from SineAndCosine, against the expected bits: each way that
+// differs counts in wrong, the first few reported.
+void WrongWays(Extended argument, bool sine, Extended expected, int& wrong) {
+  const numeric::SineCosine pair = numeric::SineAndCosine(argument);
+  const Extended ways[2] = {sine ? numeric::Sine(argument) : numeric::Cosine(argument), sine ? pair.sine : pair.cosine};
+  for (int way = 0; way < 2; ++way) {
+    if (!SameBits(ways[way], expected) && ++wrong <= 5) {
+      ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << (way == 0 ? " alone" : " in the pair")
+                    << ": software " << Show(ways[way]) << ", MPFR " << Show(expected);
+    }
+  }
+}
+
 // The arguments of every sine and cosine of the run, taken from the model's
 // own procedures over this arithmetic: the latitude's (once), and in each
 // pass the declination's angle, the declination in radians and the hour
@@ -142,13 +156,9 @@ TEST(SineCosine, EveryArgumentOfTheRunIsCorrectlyRounded) {
   long evaluations = 0, differFromX87 = 0;
   for (const Extended& argument : RunArguments()) {
     for (bool sine : {true, false}) {
-      const Extended software = sine ? numeric::Sine(argument) : numeric::Cosine(argument);
       const Extended expected = reference.Evaluate(argument, sine);
       ++evaluations;
-      if (!SameBits(software, expected) && ++wrong <= 5) {
-        ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software)
-                      << ", MPFR " << Show(expected);
-      }
+      WrongWays(argument, sine, expected, wrong);
       // FSIN/FCOS: equal, or one unit in the last place away.
       const long double x87 = sine ? X87Sine(ToX87(argument)) : X87Cosine(ToX87(argument));
       const Extended hardware = FromX87(x87);
@@ -196,12 +206,7 @@ TEST(SineCosine, AMillionRandomArgumentsAreCorrectlyRounded) {
     }
     if (random() & 1) argument = -argument;
     const bool sine = (random() & 1) != 0;
-    const Extended software = sine ? numeric::Sine(argument) : numeric::Cosine(argument);
-    const Extended expected = reference.Evaluate(argument, sine);
-    if (!SameBits(software, expected) && ++wrong <= 5) {
-      ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software) << ", MPFR "
-                    << Show(expected);
-    }
+    WrongWays(argument, sine, reference.Evaluate(argument, sine), wrong);
   }
   EXPECT_EQ(wrong, 0);
 }
@@ -243,6 +248,33 @@ TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
               static_cast<unsigned long long>(counts.wide512));
 }
 
+// The same hard cases through SineAndCosine, which settles its two results
+// each on its own: the hard one goes past the fast path as before, and its
+// partner, far from a midpoint in every case, does not.
+TEST(SineCosine, HardCasesInThePairGoPastTheFastPath) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  SineCosinePathCounts() = PathCounts{};
+  int wrong = 0;
+  for (const HardCase& c : kHardCases) {
+    for (bool negative : {false, true}) {
+      Extended argument{c.significand, c.signExponent};
+      if (negative) argument = -argument;
+      const numeric::SineCosine pair = numeric::SineAndCosine(argument);
+      const Extended expected = reference.Evaluate(argument, c.sine);
+      if (!SameBits(c.sine ? pair.sine : pair.cosine, expected) && ++wrong <= 5) {
+        ADD_FAILURE() << (c.sine ? "sin " : "cos ") << Show(argument) << " in the pair: MPFR " << Show(expected);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  const PathCounts counts = SineCosinePathCounts();
+  const uint64_t pairs = 2 * (sizeof kHardCases / sizeof kHardCases[0]);
+  EXPECT_EQ(counts.fast, pairs);
+  EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, pairs);
+  EXPECT_EQ(counts.undecided, 0u);
+}
+
 // Arguments next to (2n+1) pi66/4 for multiples from 1 to 2^40, and their
 // neighbours: the reduced value lies at the edge of [-pi66/4, pi66/4], where
 // the reduction's correction steps the multiple up or down. One of them,
@@ -267,12 +299,8 @@ TEST(SineCosine, ArgumentsAtTheEdgeOfTheReductionAgreeWithMpfrAndTheX87) {
   int wrong = 0;
   for (const Extended& argument : arguments) {
     for (bool sine : {true, false}) {
-      const Extended software = sine ? numeric::Sine(argument) : numeric::Cosine(argument);
       const Extended expected = reference.Evaluate(argument, sine);
-      if (!SameBits(software, expected) && ++wrong <= 5) {
-        ADD_FAILURE() << (sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software)
-                      << ", MPFR " << Show(expected);
-      }
+      WrongWays(argument, sine, expected, wrong);
       const Extended hardware = FromX87(sine ? X87Sine(ToX87(argument)) : X87Cosine(ToX87(argument)));
       EXPECT_EQ(hardware.signExponent, expected.signExponent) << Show(argument);
       const uint64_t apart = hardware.significand > expected.significand ? hardware.significand - expected.significand
@@ -404,6 +432,45 @@ TEST(SineCosine, EdgesOfTheDomain) {
   numeric::ClearExceptionFlags();
   EXPECT_TRUE(SameBits(numeric::Sine(numeric::Widen(INFINITY)), numeric::ExtendedFromBits(0xFFFF, 0xC000000000000000u)));
   EXPECT_EQ(numeric::ExceptionFlags() & numeric::kFlagInvalid, numeric::kFlagInvalid);
+}
+
+// The pair's bits and flags are those of the two functions alone: for the
+// arguments it hands to them (zeros, a denormal, |x| >= 2^63, infinities,
+// NaNs, an unnormal) and for rests in each quadrant, either sign, where it
+// takes the quadrant's signs itself.
+TEST(SineCosine, ThePairGivesTheBitsAndFlagsOfEachAlone) {
+  numeric::LoadDefaultEnvironment();
+  const Extended arguments[] = {
+      numeric::Widen(0.0),
+      numeric::ExtendedFromBits(0x0000, 0x0000000000012345u),  // denormal
+      numeric::ExtendedFromBits(0x403E, 0x8000000000000000u),  // 2^63
+      numeric::ExtendedFromBits(0x403D, 0xFFFFFFFFFFFFFFFFu),  // just below
+      numeric::Widen(INFINITY),
+      numeric::ExtendedFromBits(0x7FFF, 0xC000000000000001u),  // quiet NaN
+      numeric::ExtendedFromBits(0x7FFF, 0x8000000000000001u),  // signalling NaN
+      numeric::ExtendedFromBits(0x3FFF, 0x4000000000000000u),  // unnormal
+      numeric::Widen(0.5),   // quadrant 0
+      numeric::Widen(1.0),   // 1
+      numeric::Widen(3.0),   // 2
+      numeric::Widen(5.0),   // 3
+      numeric::Widen(7.0),   // 0 again, one turn on
+      numeric::Widen(1e-3),  // a rest below 1/256
+  };
+  for (const Extended& positive : arguments) {
+    for (const Extended& x : {positive, -positive}) {
+      numeric::ClearExceptionFlags();
+      const Extended sine = numeric::Sine(x);
+      const Extended cosine = numeric::Cosine(x);
+      const uint16_t flagsAlone = numeric::ExceptionFlags();
+      numeric::ClearExceptionFlags();
+      const numeric::SineCosine pair = numeric::SineAndCosine(x);
+      EXPECT_TRUE(SameBits(pair.sine, sine)) << "sin " << Show(x) << ": " << Show(pair.sine) << ", alone " << Show(sine);
+      EXPECT_TRUE(SameBits(pair.cosine, cosine))
+          << "cos " << Show(x) << ": " << Show(pair.cosine) << ", alone " << Show(cosine);
+      EXPECT_EQ(numeric::ExceptionFlags(), flagsAlone) << Show(x);
+    }
+  }
+  numeric::ClearExceptionFlags();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The x87 backend's Sine and Cosine at the edges of the instructions' range,
+// The x87 backend's Sine, Cosine and SineAndCosine at the edges of the instructions' range,
 // against FSIN and FCOS run directly with the status word read after each:
 // below 2^63 the instruction's result, from 2^63 on (C2 set, the argument
 // left unreduced) zero, and a NaN passed through.
@@ -55,9 +55,11 @@ TEST_F(X87Trigonometry, AgreesWithTheInstructionsAroundTheEdgeOfTheirRange) {
   int wrong = 0;
   for (const Extended& x : arguments) {
     for (const Extended& signed_ : {x, -x}) {
+      const numeric::SineCosine pair = numeric::SineAndCosine(signed_);
       for (bool sine : {true, false}) {
-        const Extended seam = sine ? numeric::Sine(signed_) : numeric::Cosine(signed_);
-        if (!SameBits(seam, Direct(signed_, sine)) && ++wrong <= 5) {
+        const Extended direct = Direct(signed_, sine);
+        const Extended alone = sine ? numeric::Sine(signed_) : numeric::Cosine(signed_);
+        if ((!SameBits(alone, direct) || !SameBits(sine ? pair.sine : pair.cosine, direct)) && ++wrong <= 5) {
           ADD_FAILURE() << (sine ? "sine of " : "cosine of ") << std::hex << numeric::SignExponentOf(signed_) << ":"
                         << numeric::SignificandOf(signed_);
         }
