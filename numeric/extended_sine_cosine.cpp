@@ -172,7 +172,7 @@ SUNHEAT_NOINLINE Extended BeyondFastPath(const Reduced& r, bool sine, bool negat
 }
 
 // sin r or cos r of a non-zero rest, with the sign given: the fast path's
-// result fast when its rounding test passes, else the slower paths'.
+// result when its rounding test passes, else the slower paths'.
 Extended Settle(const FixedResult& fast, const Reduced& r, bool sine, bool negative) {
   Extended result{};
   if (RoundIfCertain(fast, negative, result)) {
