@@ -214,12 +214,10 @@ TEST(SineCosine, AMillionRandomArgumentsAreCorrectlyRounded) {
 using numeric::software::sine_cosine::PathCounts;
 using numeric::software::sine_cosine::SineCosinePathCounts;
 
-// Arguments whose sine or cosine lies within 2^-24 units of a midpoint
-// between two 64-bit values, found by tools/sine_cosine_hard_cases.cpp with
-// MPFR (see tests/sine_cosine_hard_cases.h): correctly rounded, and none of
-// them settled by the fast path, whose bound is wider than their distance;
-// the closest (cos 2^-32, 2^-67 units away) need the 256-bit path.
-TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
+// Every hard case, either sign, by one of the seam's ways (a function of
+// the argument and of whether the sine is asked) against MPFR: the paths
+// the evaluations took, counted from zero.
+PathCounts HardCasesThrough(Extended (*evaluate)(Extended, bool), const char* way) {
   numeric::LoadDefaultEnvironment();
   Reference reference;
   SineCosinePathCounts() = PathCounts{};
@@ -228,19 +226,30 @@ TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
     for (bool negative : {false, true}) {
       Extended argument{c.significand, c.signExponent};
       if (negative) argument = -argument;
-      const Extended software = c.sine ? numeric::Sine(argument) : numeric::Cosine(argument);
+      const Extended software = evaluate(argument, c.sine);
       const Extended expected = reference.Evaluate(argument, c.sine);
       if (!SameBits(software, expected) && ++wrong <= 5) {
-        ADD_FAILURE() << (c.sine ? "sin " : "cos ") << Show(argument) << ": software " << Show(software)
-                      << ", MPFR " << Show(expected);
+        ADD_FAILURE() << (c.sine ? "sin " : "cos ") << Show(argument) << " " << way << ": software "
+                      << Show(software) << ", MPFR " << Show(expected);
       }
     }
   }
   EXPECT_EQ(wrong, 0);
-  const PathCounts counts = SineCosinePathCounts();
-  const uint64_t evaluations = 2 * (sizeof kHardCases / sizeof kHardCases[0]);
+  return SineCosinePathCounts();
+}
+
+constexpr uint64_t kHardEvaluations = 2 * (sizeof kHardCases / sizeof kHardCases[0]);
+
+// Arguments whose sine or cosine lies within 2^-24 units of a midpoint
+// between two 64-bit values, found by tools/sine_cosine_hard_cases.cpp with
+// MPFR (see tests/sine_cosine_hard_cases.h): correctly rounded, and none of
+// them settled by the fast path, whose bound is wider than their distance;
+// the closest (cos 2^-32, 2^-67 units away) need the 256-bit path.
+TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
+  const PathCounts counts = HardCasesThrough(
+      [](Extended x, bool sine) { return sine ? numeric::Sine(x) : numeric::Cosine(x); }, "alone");
   EXPECT_EQ(counts.fast, 0u);
-  EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, evaluations);
+  EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, kHardEvaluations);
   EXPECT_GT(counts.wide256, 0u);
   EXPECT_EQ(counts.undecided, 0u);
   std::printf("hard cases: %llu by the accurate path, %llu at 256 bits, %llu at 512 bits\n",
@@ -252,26 +261,14 @@ TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
 // each on its own: the hard one goes past the fast path as before, and its
 // partner, far from a midpoint in every case, does not.
 TEST(SineCosine, HardCasesInThePairGoPastTheFastPath) {
-  numeric::LoadDefaultEnvironment();
-  Reference reference;
-  SineCosinePathCounts() = PathCounts{};
-  int wrong = 0;
-  for (const HardCase& c : kHardCases) {
-    for (bool negative : {false, true}) {
-      Extended argument{c.significand, c.signExponent};
-      if (negative) argument = -argument;
-      const numeric::SineCosine pair = numeric::SineAndCosine(argument);
-      const Extended expected = reference.Evaluate(argument, c.sine);
-      if (!SameBits(c.sine ? pair.sine : pair.cosine, expected) && ++wrong <= 5) {
-        ADD_FAILURE() << (c.sine ? "sin " : "cos ") << Show(argument) << " in the pair: MPFR " << Show(expected);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
-  const PathCounts counts = SineCosinePathCounts();
-  const uint64_t pairs = 2 * (sizeof kHardCases / sizeof kHardCases[0]);
-  EXPECT_EQ(counts.fast, pairs);
-  EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, pairs);
+  const PathCounts counts = HardCasesThrough(
+      [](Extended x, bool sine) {
+        const numeric::SineCosine pair = numeric::SineAndCosine(x);
+        return sine ? pair.sine : pair.cosine;
+      },
+      "in the pair");
+  EXPECT_EQ(counts.fast, kHardEvaluations);
+  EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, kHardEvaluations);
   EXPECT_EQ(counts.undecided, 0u);
 }
 
