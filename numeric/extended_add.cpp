@@ -14,6 +14,7 @@ using namespace software;
 Extended AddSigned(Extended aBits, Extended bBits, bool flipB, Flags& flags) {
   const Unpacked a = Unpack(aBits);
   Unpacked b = Unpack(bBits);
+  if (EitherUnsupported(a, b)) return RefuseUnsupported(flags);
   // A NaN keeps its sign: the negation of b applies to numbers only.
   if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PropagateNaN(aBits, bBits, flags);
   if (flipB) {

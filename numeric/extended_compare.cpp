@@ -1,6 +1,7 @@
 // Comparisons: by sign, then exponent, then significand, with +0 equal to
 // -0 and a NaN unordered. A NaN operand is an invalid operation as FUCOMI
-// (Equal: a signalling one only) and FCOMI (the others: any) make it.
+// (Equal: a signalling one only) and FCOMI (the others: any) make it; an
+// unsupported encoding is unordered and invalid for both.
 #include "numeric/software_internal.h"
 
 namespace numeric {
@@ -14,7 +15,7 @@ enum class Order : uint8_t { Less, Equal, Greater, Unordered };
 Order Compare(Extended aBits, Extended bBits) {
   const Unpacked a = Unpack(aBits);
   const Unpacked b = Unpack(bBits);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return Order::Unordered;
+  if (EitherUnsupported(a, b) || a.kind == Kind::NaN || b.kind == Kind::NaN) return Order::Unordered;
   if (a.kind == Kind::Zero && b.kind == Kind::Zero) return Order::Equal;
   if (a.negative != b.negative) return a.negative ? Order::Less : Order::Greater;
   // Same sign: compare magnitudes, zeros and infinities included.
@@ -41,12 +42,15 @@ Order Compare(Extended aBits, Extended bBits) {
   return magnitude < 0 ? Order::Less : Order::Greater;
 }
 
-// An unordered comparison's flags: invalid for a signalling NaN, and for a
-// quiet one too when the comparison is an ordered one.
-void FlagUnordered(Extended a, Extended b, bool ordered, uint64_t callerAddress) {
-  const bool signalling = (Unpack(a).kind == Kind::NaN && IsSignallingNaN(a)) ||
-                          (Unpack(b).kind == Kind::NaN && IsSignallingNaN(b));
-  if (!ordered && !signalling) return;
+// An unordered comparison's flags: invalid for an unsupported encoding or
+// a signalling NaN, and for a quiet NaN too when the comparison is an
+// ordered one.
+void FlagUnordered(Extended aBits, Extended bBits, bool ordered, uint64_t callerAddress) {
+  const Unpacked a = Unpack(aBits);
+  const Unpacked b = Unpack(bBits);
+  const bool signalling = (a.kind == Kind::NaN && IsSignallingNaN(aBits)) ||
+                          (b.kind == Kind::NaN && IsSignallingNaN(bBits));
+  if (!ordered && !signalling && !EitherUnsupported(a, b)) return;
   Flags flags;
   flags.bits |= kFlagInvalid;
   FinishFlags(flags, callerAddress);

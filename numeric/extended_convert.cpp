@@ -23,6 +23,10 @@ double NarrowUntrapped(Extended value, Flags& flags) {
       const uint64_t fraction = ((value.significand << 1) >> 12) | (uint64_t{1} << 51);
       return std::bit_cast<double>(sign | 0x7FF0000000000000u | fraction);
     }
+    case Kind::Unsupported:
+      // The x87 stores its indefinite, as a double.
+      flags.bits |= kFlagInvalid;
+      return std::bit_cast<double>(uint64_t{0xFFF8000000000000u});
     case Kind::Finite: break;
   }
   // The double's exponent, and the number of low significand bits that do
@@ -77,8 +81,8 @@ SUNHEAT_NOINLINE double NarrowGeneral(Extended value) {
 SUNHEAT_NOINLINE int64_t RoundToInt64General(Extended x) {
   const Unpacked v = Unpack(x);
   if (v.kind == Kind::Zero) return 0;
-  // FISTP's answer where the result is no int64 (NaN, infinity, 2^63 or
-  // more in magnitude): invalid operation, and the "integer indefinite"
+  // FISTP's answer where the result is no int64 (NaN, infinity, an
+  // unsupported encoding, 2^63 or more in magnitude): invalid operation, and the "integer indefinite"
   // INT64_MIN when that is masked.
   constexpr uint64_t kIndefiniteInteger = uint64_t{1} << 63;
   bool outOfRange = v.kind != Kind::Finite;

@@ -12,6 +12,7 @@ using namespace software;
 Extended MultiplyUntrapped(Extended aBits, Extended bBits, Flags& flags) {
   const Unpacked a = Unpack(aBits);
   const Unpacked b = Unpack(bBits);
+  if (EitherUnsupported(a, b)) return RefuseUnsupported(flags);
   if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PropagateNaN(aBits, bBits, flags);
   const bool negative = a.negative != b.negative;
   if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {

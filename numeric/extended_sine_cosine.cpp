@@ -200,6 +200,7 @@ enum class Function : uint8_t { Sine, Cosine };
 
 Extended Evaluate(Extended xBits, Function function, Flags& flags) {
   const Unpacked x = Unpack(xBits);
+  if (x.kind == Kind::Unsupported) return RefuseUnsupported(flags);
   if (x.kind == Kind::NaN) return PropagateNaN(xBits, xBits, flags);
   if (x.kind == Kind::Infinity) {
     flags.bits |= kFlagInvalid;

@@ -18,7 +18,12 @@ inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 // Set in a quiet NaN, clear in a signalling one.
 inline constexpr uint64_t kQuietBit = uint64_t{1} << 62;
 
-enum class Kind : uint8_t { Zero, Finite, Infinity, NaN };
+// Unsupported: an encoding the x87 has refused as an operand since the 387
+// (a pseudo-infinity or pseudo-NaN, whose integer bit is clear under the
+// all-ones exponent, and an unnormal or pseudo-zero, whose integer bit is
+// clear under any other non-zero exponent). Every operation answers it as
+// the x87 does, before any other rule, NaNs included: an invalid operation.
+enum class Kind : uint8_t { Zero, Finite, Infinity, NaN, Unsupported };
 
 // A value taken apart. A finite value is normalised (bit 63 of significand
 // set), so a denormal gets an exponent of 0 or below.
@@ -32,19 +37,24 @@ struct Unpacked {
 inline Unpacked Unpack(Extended value) {
   const bool negative = (value.signExponent & 0x8000) != 0;
   const int exponent = value.signExponent & 0x7FFF;
-  uint64_t significand = value.significand;
+  const uint64_t significand = value.significand;
+  const bool integerBit = (significand & kIntegerBit) != 0;
+  if (exponent != 0 && !integerBit) return Unpacked{Kind::Unsupported, negative, exponent, significand};
   if (exponent == kMaxExponent) {
-    // Only the integer bit: an infinity. Anything else is a NaN (pseudo
-    // encodings too, which the x87 refuses as invalid operands).
+    // Only the integer bit: an infinity. Anything more is a NaN.
     const Kind kind = significand == kIntegerBit ? Kind::Infinity : Kind::NaN;
     return Unpacked{kind, negative, exponent, significand};
   }
   if (significand == 0) return Unpacked{Kind::Zero, negative, 0, 0};
-  if ((significand & kIntegerBit) != 0 && exponent != 0) return Unpacked{Kind::Finite, negative, exponent, significand};
-  // A denormal (or pseudo-denormal) has the exponent of 1 and no implied
-  // shift; normalise it, the exponent going to 0 and below.
+  if (exponent != 0) return Unpacked{Kind::Finite, negative, exponent, significand};
+  // A denormal (or a pseudo-denormal, integer bit set) has the exponent of
+  // 1 and no implied shift; normalise it, the exponent going to 0 and below.
   const int shift = wide::LeadingZeros64(significand);
-  return Unpacked{Kind::Finite, negative, (exponent == 0 ? 1 : exponent) - shift, significand << shift};
+  return Unpacked{Kind::Finite, negative, 1 - shift, significand << shift};
+}
+
+inline bool EitherUnsupported(const Unpacked& a, const Unpacked& b) {
+  return a.kind == Kind::Unsupported || b.kind == Kind::Unsupported;
 }
 
 // Raised exceptions of one operation, as status-word bits.
@@ -55,6 +65,12 @@ struct Flags {
 // The x87's masked answer to an invalid operation: the negative quiet NaN
 // "indefinite".
 inline constexpr Extended kIndefinite = {0xC000000000000000u, 0xFFFF};
+
+// The answer to an unsupported operand: invalid, and the indefinite.
+inline Extended RefuseUnsupported(Flags& flags) {
+  flags.bits |= kFlagInvalid;
+  return kIndefinite;
+}
 
 inline Extended Infinity(bool negative) {
   return Extended{kIntegerBit, static_cast<uint16_t>(negative ? 0xFFFF : 0x7FFF)};

@@ -65,11 +65,10 @@ class SoftwareArithmetic : public ::testing::Test {
   }
 };
 
-// Random operands, every one a valid encoding (the x87 refuses "unnormals",
-// exponent non-zero and integer bit clear, which no operation produces and
-// the software backend does not model): normal values from the whole
-// exponent range, from the
-// range the run and the number text use (10^-330 .. 10^330), next to the
+// Random operands, every one a supported encoding (the ones the x87 refuses
+// have tests of their own, tests/unsupported_encodings_test.cpp): normal
+// values from the whole exponent range, from the range the run and the
+// number text use (10^-330 .. 10^330), next to the
 // other operand (cancellation, alignment by a few places), near overflow and
 // underflow, denormals, and significands with long runs of zeros or ones
 // (ties and carries).
