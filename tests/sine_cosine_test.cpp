@@ -250,6 +250,10 @@ TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {
       [](Extended x, bool sine) { return sine ? numeric::Sine(x) : numeric::Cosine(x); }, "alone");
   EXPECT_EQ(counts.fast, 0u);
   EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, kHardEvaluations);
+  // Each path behind the fast one settles some of them: the wider paths
+  // alone would give the same bits, and only these counts show that the
+  // accurate path still decides.
+  EXPECT_GT(counts.accurate, 0u);
   EXPECT_GT(counts.wide256, 0u);
   EXPECT_EQ(counts.undecided, 0u);
   std::printf("hard cases: %llu by the accurate path, %llu at 256 bits, %llu at 512 bits\n",
@@ -269,6 +273,8 @@ TEST(SineCosine, HardCasesInThePairGoPastTheFastPath) {
       "in the pair");
   EXPECT_EQ(counts.fast, kHardEvaluations);
   EXPECT_EQ(counts.accurate + counts.wide256 + counts.wide512, kHardEvaluations);
+  EXPECT_GT(counts.accurate, 0u);
+  EXPECT_GT(counts.wide256, 0u);
   EXPECT_EQ(counts.undecided, 0u);
 }
 
