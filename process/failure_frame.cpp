@@ -24,6 +24,9 @@ enum EndingStage : int {
   kLastResortUnderway = 2,  // the last-resort line is being written
 };
 std::atomic<int> endingStage{kNoEnding};
+// The number of the last-resort line under way: the status of the process
+// whatever interrupts that line.
+std::atomic<int> lastResortUnderway{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only use lock-free atomics");
 
 FailureObject raisedObject;
@@ -35,10 +38,13 @@ FailureObject faultObject;
 // address 0 for a failure that has no code address (a signal sent by
 // another process): a status other than 0 and 1 always comes with a line.
 // Inside a failed ending nothing more may run, not even the final write; a
-// failure inside this very path ends the process at once.
+// failure inside this very path ends the process at once, with the number
+// of the line that was being written (a fault signal sent by another
+// process would otherwise turn 216's line into status 255).
 [[noreturn]] void EndWithLastResort(int32_t number, uint64_t address) {
   const int stage = endingStage;
-  if (stage == kLastResortUnderway) process_platform::ExitProcess(number);
+  if (stage == kLastResortUnderway) process_platform::ExitProcess(lastResortUnderway);
+  lastResortUnderway = number;
   endingStage = kLastResortUnderway;
   LastResortLine(number, address);
   if (stage != kNoEnding) process_platform::ExitProcess(number);

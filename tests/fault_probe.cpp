@@ -35,6 +35,15 @@
 //   partial-report                 the fourth write is refused, and standard
 //                                  output takes the first 20 bytes of the
 //                                  report and then refuses the rest
+//   kill-after-last-resort-line    a division by zero at pass 3, an access
+//                                  violation while its report is being
+//                                  written, and SIGSEGV sent with kill()
+//                                  just after the last-resort line's write
+//   fault-in-standard-error        the fourth write is refused, standard
+//                                  output takes the first 20 bytes of the
+//                                  report and refuses the rest once, and an
+//                                  access violation comes in the report's
+//                                  write to standard error
 #include <bit>
 #include <cfloat>
 #include <cstring>
@@ -108,7 +117,8 @@ void BeforePass(int32_t hour) {
 #endif
   if (hour != 3) return;
   volatile long double result = 0;
-  if (Is("zerodivide") || Is("fault-in-report") || Is("kill-in-report") || Is("fault-in-every-report-write")) {
+  if (Is("zerodivide") || Is("fault-in-report") || Is("kill-in-report") || Is("fault-in-every-report-write") ||
+      Is("kill-after-last-resort-line")) {
     result = 1.0L / zero;
   }
   if (Is("overflow")) result = largest * largest;
@@ -161,6 +171,12 @@ int main(int argc, char** argv) {
   if (Is("fault-in-report")) probe_port::InReport(probe_port::ReportMishap::FaultOnce);
   if (Is("kill-in-report")) probe_port::InReport(probe_port::ReportMishap::KillOnce);
   if (Is("fault-in-every-report-write")) probe_port::InReport(probe_port::ReportMishap::FaultEveryTime);
+  if (Is("kill-after-last-resort-line")) probe_port::InReport(probe_port::ReportMishap::FaultThenKillAfterWrite);
+  if (Is("fault-in-standard-error")) {
+    probe_port::FailWrite(3, 101);
+    probe_port::InReport(probe_port::ReportMishap::TakeTwentyBytesOnce);
+    probe_port::FaultInFirstStandardErrorWrite();
+  }
   if (Is("partial-report")) {
     probe_port::FailWrite(3, 101);
     probe_port::InReport(probe_port::ReportMishap::TakeTwentyBytesThenRefuse);

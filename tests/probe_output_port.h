@@ -15,7 +15,15 @@ enum class ReportMishap : uint8_t {
   FaultEveryTime,             // one in every report write
   KillOnce,                   // SIGSEGV sent with kill() in the first one
   TakeTwentyBytesThenRefuse,  // standard output takes 20 bytes, then fails
+  TakeTwentyBytesOnce,        // the same for the first report write only
+  FaultThenKillAfterWrite,    // an access violation in the first report
+                              // write; the second is written, then SIGSEGV
+                              // is sent with kill()
+  KillAfterWrite,             // (its second step)
 };
 void InReport(ReportMishap mishap);
+
+// An access violation in the first write to standard error.
+void FaultInFirstStandardErrorWrite();
 
 }  // namespace probe_port

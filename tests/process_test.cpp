@@ -456,6 +456,9 @@ TEST(FaultProbe, FailuresThatCannotBeReportedEndInTheLastResortLine) {
       // A fault inside the last-resort path ends the process at once: no
       // line, no death by the signal, the rows before it intact.
       {"fault-in-every-report-write", "", 216, true},
+      // A fault signal sent while the last-resort line is under way: the
+      // process ends at once, with that line's number.
+      {"kill-after-last-resort-line", "Runtime error 216 at [0-9A-F]{8,16}\r\n", 216, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -481,6 +484,21 @@ TEST(FaultProbe, ReportThatStandardOutputTakesInPartGoesWholeToStandardError) {
   ASSERT_EQ(bytes.size(), 384u + 20u);
   EXPECT_EQ(bytes.substr(0, 384), TablePrefix().substr(0, 384));
   EXPECT_EQ(bytes.substr(384), outcome.stderrBytes.substr(0, 20));
+}
+
+// Standard output refuses the report once, after taking 20 bytes of it,
+// and a fault comes while the report is being written to standard error:
+// the last-resort line follows the report to standard error, and standard
+// output keeps the prefix and those 20 bytes, nothing after them.
+TEST(FaultProbe, LastResortLineFollowsTheReportToStandardError) {
+  const auto [outcome, bytes] = RunToFile(kProbe, {"fault-in-standard-error"});
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.status, 216);
+  EXPECT_TRUE(std::regex_match(outcome.stderrBytes, std::regex("Runtime error 216 at [0-9A-F]{8,16}\r\n")))
+      << outcome.stderrBytes;
+  ASSERT_EQ(bytes.size(), 384u + 20u) << bytes.substr(384);
+  EXPECT_EQ(bytes.substr(0, 384), TablePrefix().substr(0, 384));
+  EXPECT_EQ(bytes.substr(384), std::string("Exception EInOutError").substr(0, 20));
 }
 
 }  // namespace
