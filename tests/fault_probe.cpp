@@ -23,6 +23,12 @@
 //   seam-widen-snan                a signalling NaN widened through the seam
 //                                  at pass 3 (the x87 load's invalid
 //                                  operation)
+// Windows only:
+//   no-standard-output             the standard output handle is NULL, as
+//                                  for a process started without one
+//   invalid-standard-output        it is INVALID_HANDLE_VALUE
+//   no-standard-handles            standard output and standard error are
+//                                  both NULL
 // Linux only (not Windows, not WASI):
 //   kill-during-start-up           SIGSEGV sent to itself with kill() before
 //                                  the failure objects exist: no code address
@@ -166,6 +172,9 @@ int main(int argc, char** argv) {
     self[GetModuleFileNameA(nullptr, self, MAX_PATH)] = '\0';
     SetStdHandle(STD_OUTPUT_HANDLE, CreateFileA(self, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   }
+  if (Is("no-standard-output") || Is("no-standard-handles")) SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+  if (Is("invalid-standard-output")) SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
+  if (Is("no-standard-handles")) SetStdHandle(STD_ERROR_HANDLE, nullptr);
 #else
   if (Is("ioerror")) probe_port::FailWrite(3, 101);
   if (Is("fault-in-report")) probe_port::InReport(probe_port::ReportMishap::FaultOnce);

@@ -89,6 +89,26 @@ check "access violation" probe segv EAccessViolation \
 # arrives, the report does.
 check "refused write" probe ioerror EInOutError "File access denied\\." 0
 
+# A process without a usable standard output (a NULL handle, as Windows
+# gives a process started without one, or INVALID_HANDLE_VALUE) ends as on
+# Linux: "not open for output" (105) on standard error, status 1; without
+# standard error too, status 1 and nothing written.
+no_handle() {  # no_handle MODE EXPECTED_STDERR_REGEX (empty: nothing)
+  "$wine" "$win64/fault_probe.exe" "$1" > "$work/$1.out" 2> "$work/$1.err"
+  local status=$?
+  [ $status -eq 1 ] || { echo "  status $status"; return 1; }
+  [ ! -s "$work/$1.out" ] || { echo "  standard output: $(head -c 80 "$work/$1.out" | cat -A)"; return 1; }
+  if [ -z "$2" ]; then
+    [ ! -s "$work/$1.err" ] || { echo "  standard error: $(cat -A "$work/$1.err")"; return 1; }
+  else
+    LC_ALL=C grep -Pzq "$2" "$work/$1.err" || { echo "  standard error: $(cat -A "$work/$1.err")"; return 1; }
+  fi
+}
+not_open='^Exception EInOutError in module fault_probe\.exe at [0-9A-F]{8}\.\nI/O error 105\.\r\n$'
+check "a NULL standard output handle gives 105 and status 1" no_handle no-standard-output "$not_open"
+check "an invalid standard output handle gives 105 and status 1" no_handle invalid-standard-output "$not_open"
+check "no standard handles at all give status 1" no_handle no-standard-handles ""
+
 # The ZIPs: made by cpack in each build, unpacked with Python's zipfile.
 unzip_to() {  # unzip_to ZIP DIRECTORY
   python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$1" "$2"
