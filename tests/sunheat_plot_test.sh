@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # tools/sunheat-plot: renders a small table and a whole run's table, with
-# CR LF or LF line ends, and a prefix of a table, as PNG pictures of the
-# expected dimensions, and refuses what is neither a table nor a prefix of
-# one with one line on standard error and status 2.
+# CR LF or LF line ends, a prefix of a table and a run that ended in its
+# report, as PNG pictures of the expected dimensions; refuses what is
+# neither a table nor a prefix of one with one line on standard error and
+# status 2; takes every output name literally and never leaves a partial
+# picture.
 #   sunheat_plot_test.sh SOURCE_DIR SUNHEAT_BINARY
 set -uo pipefail
 source_dir=$1
@@ -50,17 +52,94 @@ row=' 0.00000000000000E+0000; 3.00000000000000E+0002;-2.67238374649296E-0001; 2.
 check "refuses an empty file" refuse empty '' "empty"
 check "refuses another CSV" refuse other 'a;b;c\r\n1;2;3\r\n' "line 1: not a sunheat header"
 check "refuses rows out of order" refuse order "$header${row/ 0.00000000000000E+0000;/ 4.16666666666667E-0002;}" "line 2: day  4.16666666666667E-0002 is not hour 0"
-check "refuses a table followed by a failure report" refuse report "$header$row"'Exception EInOutError in module sunheat at 00001B5D.\nDisk full.\r\n' "line 3: expected 6 fields, found 1"
 check "refuses a header alone" refuse header "$header" "a header but no rows"
+check "refuses a header and one row" refuse one "$header$row" "one row; a plot needs at least two"
+check "refuses lines after a report" refuse after-report "$header$row"'Exception EInOutError in module sunheat at 00001B5D.\nDisk full.\r\n'"$row" "line 3"
 check "refuses a short row" refuse short "$header$row"' 1.0;2.0\r\n' "line 3: expected 6 fields, found 2"
 check "refuses a malformed number" refuse number "$header${row/3.00000000000000E+0002/3.0E+0002             }" "line 2: field 2 is not a sunheat number"
 check "refuses binary bytes" refuse binary '\x89PNG\r\n\x1a\n\x00\x00' "line 1"
 "$plot" -o "$work/missing.png" "$work/does-not-exist" 2> "$work/err"
 check "refuses a missing file with status 2" test $? -eq 2 -a "$(wc -l < "$work/err")" -eq 1
 
+# A run that ended early: the prefix (here cut inside a row, as a block
+# boundary cuts it), then the two-line report or the last-resort line. It
+# is drawn, and the picture carries the note that the table ends early.
+head -c 100000 "$work/run.csv" > "$work/prefix.csv"
+"$plot" -o "$work/prefix.png" "$work/prefix.csv"
+for ending in report resort; do
+  cp "$work/prefix.csv" "$work/$ending.csv"
+  case $ending in
+    report) printf 'Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n' >> "$work/$ending.csv" ;;
+    resort) printf 'Runtime error 216 at 00401A2B\r\n' >> "$work/$ending.csv" ;;
+  esac
+  "$plot" -o "$work/$ending.png" "$work/$ending.csv" 2> "$work/err"
+  check "a run that ended in its $ending is drawn" sh -c "test $? -eq 0 && test ! -s '$work/err'"
+  check "  as a picture" is_picture "$work/$ending.png" 20000
+  check "  with a note that the prefix alone has not" sh -c "! cmp -s '$work/$ending.png' '$work/prefix.png'"
+done
+
+# Two rows: drawn (the axes are widened to a readable height).
+head -c $((55 + 2 * 145)) "$work/run.csv" > "$work/two.csv"
+"$plot" -o "$work/two.png" "$work/two.csv" 2> "$work/err"
+check "a table of two rows renders" is_picture "$work/two.png" 20000
+
+# Input that is not a regular file: a pipe, a FIFO, and a folder.
+"$plot" -o "$work/pipe.png" <("$sunheat") 2> "$work/err"
+check "a table from a process substitution renders" is_picture "$work/pipe.png" 50000
+mkfifo "$work/fifo"
+"$sunheat" > "$work/fifo" &
+writer=$!
+"$plot" -o "$work/fifo.png" "$work/fifo" 2> "$work/err"
+kill $writer 2> /dev/null  # still waiting for a reader when the FIFO was refused
+wait $writer 2> /dev/null
+check "a table from a named FIFO renders" is_picture "$work/fifo.png" 50000
+"$plot" -o "$work/folder.png" "$work" 2> "$work/err"
+check "a folder is refused as a folder with status 2" \
+  sh -c "test $? -eq 2 && grep -qx 'sunheat-plot: $work: a directory, not a table' '$work/err'"
+
+# "-o -": the PNG on standard output, whole; a full one is status 1.
+"$plot" -o - "$work/two.csv" > "$work/stdout.png" 2> "$work/err"
+check "-o - writes the picture to standard output" is_picture "$work/stdout.png" 20000
+check "  and makes no file named -" test ! -e ./-
+"$plot" -o - "$work/two.csv" > /dev/full 2> "$work/err"
+check "-o - into a full device gives status 1 and the reason" \
+  sh -c "test $? -eq 1 && grep -qx 'sunheat-plot: standard output: cannot write the picture: No space left on device' '$work/err'"
+
+# A full file system: status 1, the reason, no partial file, and an
+# existing picture of that name untouched. Needs a small tmpfs (root).
+mkdir "$work/full"
+if mount -t tmpfs -o size=64k tmpfs "$work/full" 2> /dev/null; then
+  printf 'an earlier picture' > "$work/full/out.png"
+  "$plot" -o "$work/full/out.png" "$work/run.csv" 2> "$work/err"
+  status=$?
+  check "a full file system gives status 1" test $status -eq 1
+  check "  with the reason" grep -qx "sunheat-plot: $work/full/out.png: cannot write the picture: No space left on device" "$work/err"
+  check "  leaves the existing picture as it was" test "$(cat "$work/full/out.png")" = "an earlier picture"
+  check "  and no partial file" test "$(ls -A "$work/full")" = out.png
+  umount "$work/full"
+else
+  echo "not allowed to mount a small tmpfs here: the full file system checks are skipped"
+fi
+
+# gnuplot's own failures, through a stand-in on PATH: its reason, naming
+# the table; and a picture it leaves cut short without a word (as when the
+# temporary folder fills up) is not passed on.
+mkdir "$work/bin"
+printf '#!/bin/sh\nprintf "\\n         set output ARG1\\n\\"plot.gp\\" line 3: cannot open file; output not changed\\nsystem error: Permission denied\\n" >&2\nexit 1\n' > "$work/bin/gnuplot"
+chmod +x "$work/bin/gnuplot"
+PATH="$work/bin:$PATH" "$plot" -o "$work/failed.png" "$work/two.csv" 2> "$work/err"
+check "gnuplot's failure gives its reason, the table's name and status 1" \
+  sh -c "test $? -eq 1 && grep -qx 'sunheat-plot: $work/two.csv: gnuplot failed: cannot open file; output not changed (Permission denied)' '$work/err'"
+check "  and leaves no picture" test ! -e "$work/failed.png"
+printf '#!/bin/sh\nhead -c 1000 "%s" > "$2"\n' "$work/two.png" > "$work/bin/gnuplot"
+PATH="$work/bin:$PATH" "$plot" -o "$work/cut-short.png" "$work/two.csv" 2> "$work/err"
+check "a picture gnuplot leaves cut short gives status 1" sh -c "test $? -eq 1 && test -s '$work/err'"
+check "  and leaves no picture" test ! -e "$work/cut-short.png"
+
 # --help and --version answer and succeed; the version is the project's.
 "$plot" --help > "$work/help" 2>&1
 check "--help exits 0 with the usage" sh -c "test $? -eq 0 && grep -q 'sunheat-plot \\[-o OUTPUT.png\\]' '$work/help'"
+check "--help prints the usage and nothing of the script" sh -c "tail -n 1 '$work/help' | grep -q 'Needs gnuplot\\.\$' && ! grep -q 'set -e' '$work/help'"
 project_version=$(sed -n 's/^project(sunheat VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 check "--version exits 0 and names the project's version" \
   test "$("$plot" --version)" = "sunheat-plot (sunheat) $project_version"
@@ -98,19 +177,28 @@ check "a terminal on standard input gives the usage and status 2" \
   sh -c "head -n 1 '$work/tty' | grep -qx 'status 2' && grep -q 'sunheat-plot \\[-o OUTPUT.png\\]' '$work/tty'"
 
 # Hostile output names: the picture is written under exactly that name,
-# and nothing in the name is run.
+# and nothing in the name is run, by the shell or by gnuplot (which would
+# run a name that starts with "|" and expand "~").
 mkdir "$work/hostile"
 for name in 'x.png"; system("touch pwned"); set output "y.png' "it's \"quoted\".png" 'back\slash\".png' \
-            '$(touch pwned).png' "$(printf 'new\nline.png')" '-leading.png' '`touch pwned`.png'; do
+            '$(touch pwned).png' "$(printf 'new\nline.png')" '-leading.png' '`touch pwned`.png' \
+            '|touch pwned' '| touch pwned #' '~' '~user.png' ' leading blank.png'; do
   (cd "$work/hostile" && "$plot" -o "$name" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err")
   check "the output name $(printf '%q' "$name") is taken as it is" is_picture "$work/hostile/$name" 20000
   rm -f -- "$work/hostile/$name"
 done
 check "no command in a name ran" test -z "$(ls -A "$work/hostile")"
-
-# gnuplot's reason when it fails, not its blank first line.
-"$plot" -o "$work/no-such-folder/x.png" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err"
-check "gnuplot's failure gives its reason and status 1" \
-  sh -c "test $? -eq 1 && grep -qx 'sunheat-plot: gnuplot failed: cannot open file; output not changed (No such file or directory)' '$work/err'"
+# A name whose folder part does not exist is refused before anything is
+# drawn: status 2, and nothing run or made.
+for name in '|touch pwned; cat >/dev/null' '~/sunheat-plot-test.png'; do
+  (cd "$work/hostile" && HOME="$work/hostile/home" "$plot" -o "$name" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err")
+  status=$?
+  check "the output name $(printf '%q' "$name") is refused with status 2" \
+    sh -c "test $status -eq 2 && grep -q 'no such folder' '$work/err'"
+done
+check "nothing ran or was made for them" test -z "$(ls -A "$work/hostile")"
+mkdir "$work/hostile/~"
+(cd "$work/hostile" && "$plot" -o '~/x.png' "$source_dir/tests/fixtures/first_day.csv")
+check "~/x.png goes into a folder named ~" is_picture "$work/hostile/~/x.png" 20000
 
 finish
