@@ -54,6 +54,7 @@ endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressedFiles})
 install(FILES ${compressed}/sunheat.1.gz ${compressed}/sunheat-plot.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME sunheat)
 
 set(CPACK_PACKAGE_NAME sunheat)
 set(CPACK_PACKAGE_VENDOR "the sunheat developers")
@@ -85,14 +86,21 @@ else()
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
 # The RPM for Fedora and openSUSE (cpack -G RPM, with rpmbuild installed):
-# the same files; the folders that every system already owns are not
+# the same files but the lintian overrides; the folders that every system already owns are not
 # claimed by the package.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_SUGGESTS gnuplot)
-set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/doc)
+# CPack's RPM takes neither the package's description nor its own default
+# from CPACK_PACKAGE_DESCRIPTION; without this it ships a placeholder.
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-project-config.cmake)
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/doc /usr/share/lintian
+    /usr/share/lintian/overrides)
+# Debian's package checker's notes are for the .deb alone.
+set(CPACK_RPM_USER_FILELIST "%exclude /usr/share/lintian/overrides/sunheat")
 # No /usr/lib/.build-id links: the package holds what the .deb holds.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
 include(CPack)

@@ -70,9 +70,12 @@ bool IsStackOverflow(uint64_t accessed) {
   return stackLimit != 0 && accessed + kStackGuardGap >= stackLimit && accessed < stackLimit + kPageSize;
 }
 
+// At most kPathCapacity - 1 bytes, always ended: a plain loop, which needs
+// no library call and no bounds-checked variant of one.
 void CopyPath(char* to, const char* from) {
-  std::strncpy(to, from, kPathCapacity - 1);
-  to[kPathCapacity - 1] = '\0';
+  int i = 0;
+  for (; i < kPathCapacity - 1 && from[i] != '\0'; ++i) to[i] = from[i];
+  to[i] = '\0';
 }
 
 int CollectModule(struct dl_phdr_info* info, size_t, void*) {

@@ -2,9 +2,9 @@
 # cpack -G DEB makes sunheat_<version>_<arch>.deb; unpacked with dpkg-deb -x
 # into a scratch directory it holds the program, the plot tool and their
 # manual pages, and the program runs from there and writes the table the
-# build's own program writes. lintian, where installed, reports no errors
-# and no warnings. cpack -G RPM, where rpmbuild is installed, makes an RPM
-# of the same files.
+# build's own program writes. lintian, where installed, reports no errors,
+# no warnings, and no missing hardening. cpack -G RPM, where rpmbuild is installed, makes an RPM
+# of the same files, less the .deb's lintian overrides.
 #   package_test.sh BUILD_DIR SUNHEAT_BINARY
 set -euo pipefail
 build=$1
@@ -40,7 +40,7 @@ if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then
   echo "made $(basename "$rpm_file")"
   rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm_file" 2> /dev/null |
     awk '$1 !~ /^d/ { print $2 }' | sort > "$work/rpm-files"
-  dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' | sort > "$work/deb-files"
+  dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' | grep -v '^/usr/share/lintian/' | sort > "$work/deb-files"
   if ! cmp -s "$work/rpm-files" "$work/deb-files"; then
     echo "the RPM and the .deb hold different files:"
     diff "$work/deb-files" "$work/rpm-files" || true
@@ -48,13 +48,23 @@ if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then
   fi
   echo "the RPM holds the .deb's $(wc -l < "$work/rpm-files") files"
   rpm -qp --qf '%{LICENSE}\n' "$rpm_file" 2> /dev/null | grep -qx MIT || { echo "the RPM's licence is not MIT"; exit 1; }
+  # Its own description, the .deb's, not CPack's placeholder; and gnuplot
+  # suggested, as the .deb recommends it.
+  rpm -qp --qf '%{DESCRIPTION}\n' "$rpm_file" 2> /dev/null > "$work/rpm-description"
+  grep -q '^sunheat simulates, hour by hour over 26,300 hours' "$work/rpm-description" &&
+    grep -q '^sunheat-plot renders such a table' "$work/rpm-description" &&
+    ! grep -qi cpack "$work/rpm-description" || { echo "the RPM's description:"; cat "$work/rpm-description"; exit 1; }
+  rpm -qp --suggests "$rpm_file" 2> /dev/null | grep -qx gnuplot || { echo "the RPM does not suggest gnuplot"; exit 1; }
+  echo "the RPM describes itself and suggests gnuplot"
 else
   echo "rpmbuild is not installed (Debian: rpm): the RPM is not checked"
 fi
 
 if command -v lintian > /dev/null; then
-  lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 --display-info "$deb" > "$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
   if grep -q '^[EW]:' "$work/lintian.log"; then echo "lintian reports errors or warnings"; exit 1; fi
-  echo "lintian: no errors, no warnings"
+  # Built with the distribution's hardening: no note about it either.
+  if grep -q 'hardening-' "$work/lintian.log"; then echo "lintian finds hardening missing"; exit 1; fi
+  echo "lintian: no errors, no warnings, no hardening notes"
 fi
