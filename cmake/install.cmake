@@ -6,23 +6,28 @@ include(GNUInstallDirs)
 
 if(WIN32)
   # The Windows download: a ZIP (cpack in a Windows build) of sunheat.exe,
-  # the README, the licence and the manual page as plain text, all at the
-  # top of one folder. The text is rendered by this machine's man, or the
+  # a short text for Windows users, the README, the licence and the manual
+  # page as text, all at the top of one folder. The texts are ASCII with CR
+  # LF line ends; the manual is rendered by this machine's man, or the
   # page's source is shipped where man is missing.
   find_program(MAN_PROGRAM man)
   set(manualText ${PROJECT_BINARY_DIR}/sunheat.txt)
+  set(windowsText ${PROJECT_BINARY_DIR}/README-Windows.txt)
+  set(manArgument "")
   if(MAN_PROGRAM)
-    add_custom_command(OUTPUT ${manualText}
-      COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${MAN_PROGRAM} -l ${PROJECT_SOURCE_DIR}/docs/sunheat.1 > ${manualText}
-      DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat.1 VERBATIM)
-  else()
-    add_custom_command(OUTPUT ${manualText}
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/sunheat.1 ${manualText}
-      DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat.1 VERBATIM)
+    set(manArgument -DMAN=${MAN_PROGRAM})
   endif()
-  add_custom_target(manual_text ALL DEPENDS ${manualText})
+  add_custom_command(OUTPUT ${manualText}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/sunheat.1 -DOUTPUT=${manualText} ${manArgument}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat.1 ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
+  add_custom_command(OUTPUT ${windowsText}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/README-Windows.txt -DOUTPUT=${windowsText}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/README-Windows.txt ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
+  add_custom_target(windows_texts ALL DEPENDS ${manualText} ${windowsText})
   install(TARGETS sunheat RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE ${manualText} DESTINATION .)
+  install(FILES ${windowsText} README.md LICENSE ${manualText} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_PACKAGE_FILE_NAME sunheat-${PROJECT_VERSION}-windows-x86_64)

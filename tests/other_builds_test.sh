@@ -17,6 +17,8 @@ check "the x87 build's table has the pinned SHA-256" \
 
 # The README shows the same hash, for users to check their table with.
 check "the README gives the pinned SHA-256" grep -qx "$(cat "$here/table.sha256")" "$here/../README.md"
+check "the text for Windows users gives the pinned SHA-256" \
+  grep -qx "    $(cat "$here/table.sha256")" "$here/../docs/README-Windows.txt"
 
 # No x87 instruction: none of the f... mnemonics of the x87 unit.
 objdump -d --no-show-raw-insn "$software" | awk '{ print $2 }' |

@@ -3,8 +3,9 @@
 # the same table byte for byte as the Linux build, status 0; each fault
 # gives the rows before it, the two-line report and status 1; a write the
 # platform refuses gives EInOutError with the platform's number. The
-# download, each build's ZIP (cpack), holds the program, the README, the
-# licence and the manual as text, and the 64-bit one runs from it.
+# download, each build's ZIP (cpack), holds the program, a text for
+# Windows users, the README, the licence and the manual as text (ASCII, CR
+# LF), and the 64-bit one runs from it.
 #   windows_test.sh WINDOWS_X86_64_BUILD_DIR WINDOWS_I686_BUILD_DIR LINUX_SUNHEAT
 set -uo pipefail
 win64=$1
@@ -110,6 +111,12 @@ check "an invalid standard output handle gives 105 and status 1" no_handle inval
 check "no standard handles at all give status 1" no_handle no-standard-handles ""
 
 # The ZIPs: made by cpack in each build, unpacked with Python's zipfile.
+# Their texts are for Windows: ASCII only, and every line ends in CR LF.
+windows_text() {
+  ! LC_ALL=C grep -q -P '[^\x00-\x7F]' "$1" || { echo "  not ASCII: $(LC_ALL=C grep -m 1 -n -P '[^\x00-\x7F]' "$1")"; return 1; }
+  [ "$(tr -cd '\n' < "$1" | wc -c)" -eq "$(grep -c $'\r$' "$1")" ] || { echo "  a line ends without CR"; return 1; }
+  [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' \n')" = 0d0a ] || { echo "  does not end in CR LF"; return 1; }
+}
 unzip_to() {  # unzip_to ZIP DIRECTORY
   python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$1" "$2"
 }
@@ -120,10 +127,18 @@ for arch in x86_64 i686; do
   (cd "$build" && cpack -G ZIP -B "$work/zip-$arch" > "$work/cpack-$arch.log" 2>&1)
   check "$arch: cpack makes $zip.zip" test -f "$work/zip-$arch/$zip.zip"
   unzip_to "$work/zip-$arch/$zip.zip" "$work/unzipped-$arch"
-  for file in sunheat.exe README.md LICENSE sunheat.txt; do
+  for file in sunheat.exe README-Windows.txt README.md LICENSE sunheat.txt; do
     check "$arch: the ZIP holds $zip/$file" test -s "$work/unzipped-$arch/$zip/$file"
   done
   check "$arch: its manual is text" grep -q "hourly surface temperature" "$work/unzipped-$arch/$zip/sunheat.txt"
+  for file in README-Windows.txt sunheat.txt; do
+    check "$arch: $file is ASCII with CR LF line ends" windows_text "$work/unzipped-$arch/$zip/$file"
+  done
+  text=$work/unzipped-$arch/$zip/README-Windows.txt
+  check "$arch: the Windows text says how to run it from cmd" grep -q 'sunheat.exe > sunheat.csv' "$text"
+  check "$arch: it warns of PowerShell 5.1's re-encoding" grep -q 'Windows PowerShell 5.1' "$text"
+  check "$arch: it says how to check the SHA-256" grep -q 'certutil -hashfile sunheat.csv SHA256' "$text"
+  check "$arch: it gives the pinned SHA-256" grep -q "$(cat "$(dirname "$0")/table.sha256")" "$text"
   [ $arch = x86_64 ] && zip64=$zip
 done
 "$wine" "$work/unzipped-x86_64/$zip64/sunheat.exe" > "$work/from-zip.csv" 2> /dev/null
