@@ -3,6 +3,8 @@
 # software arithmetic, as on every target without an x87; the program is
 # build/wasm/sunheat.wasm, which tools/run-wasi runs under Node.
 set(CMAKE_SYSTEM_NAME WASI)
+# The platform file for WASI (cmake/platform/Platform/WASI.cmake).
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/platform)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)

@@ -1,16 +1,22 @@
 // The page in a real browser: Debian's chromium, headless, driven by
 // playwright-core, with the page served from the loopback by
-// python3 -m http.server. It presses Run and checks that the page shows the
+// python3 -m http.server. At a desktop's size and at a phone's (400 x 900,
+// pixel ratio 2, touch) it presses Run and checks that the page shows the
 // expected SHA-256 as the table's, that the Download button's bytes are the
-// pinned table, and that every chart has drawn; it keeps a screenshot.
-//   node web_page_test.mjs PAGE_DIR NODE_MODULES CHROMIUM PYTHON3 SCREENSHOT.png PINNED_SHA256_FILE
+// pinned table, that nothing is wider than the screen, that every chart has
+// drawn at the screen's pixel ratio, that the values under the pointer are
+// read out, and that the time axis zooms (by the wheel, by a pinch); it
+// keeps a screenshot of each size. It also checks the list of files the
+// folder serves, that no request fails, and what the page says when it is
+// opened from a file.
+//   node web_page_test.mjs PAGE_DIR NODE_MODULES CHROMIUM PYTHON3 SCREENSHOT_PREFIX PINNED_SHA256_FILE
 import { spawn } from "node:child_process";
 import { createHash } from "node:crypto";
-import { readFileSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
-import { join } from "node:path";
+import { join, relative } from "node:path";
 
-const [pageDir, nodeModules, chromium, python, screenshotPath, pinnedFile] = process.argv.slice(2);
+const [pageDir, nodeModules, chromium, python, screenshotPrefix, pinnedFile] = process.argv.slice(2);
 const { chromium: launcher } = createRequire(join(nodeModules, "noop.js"))("playwright-core");
 
 let failures = 0;
@@ -18,6 +24,26 @@ function check(description, ok, detail = "") {
   console.log(`${ok ? "ok" : "FAILED"}: ${description}${ok || !detail ? "" : ` (${detail})`}`);
   if (!ok) failures++;
 }
+
+// What the folder serves, and nothing else: no build files, no paths of
+// the machine that built it.
+function filesUnder(folder) {
+  return readdirSync(folder, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(folder, join(entry.path ?? entry.parentPath, entry.name)))
+    .sort();
+}
+const servedFiles = [
+  "app.js", "charts.js", "index.html", "style.css", "sunheat.wasm", "table.sha256",
+  "vendor/browser_wasi_shim/LICENSE-APACHE", "vendor/browser_wasi_shim/LICENSE-MIT",
+  "vendor/browser_wasi_shim/debug.js", "vendor/browser_wasi_shim/fd.js", "vendor/browser_wasi_shim/fs_mem.js",
+  "vendor/browser_wasi_shim/fs_opfs.js", "vendor/browser_wasi_shim/index.js", "vendor/browser_wasi_shim/strace.js",
+  "vendor/browser_wasi_shim/wasi.js", "vendor/browser_wasi_shim/wasi_defs.js",
+  "vendor/uplot/LICENSE", "vendor/uplot/uPlot.esm.js", "vendor/uplot/uPlot.min.css",
+].sort();
+const found = filesUnder(pageDir);
+check("the page folder holds exactly the files it serves", JSON.stringify(found) === JSON.stringify(servedFiles),
+      `found ${found.join(", ")}`);
 
 // The server on a free port of the loopback; it says which on its first line.
 function serve() {
@@ -35,19 +61,38 @@ function serve() {
 
 // The pinned hash from the source tree, not the copy the page fetches.
 const expected = readFileSync(pinnedFile, "ascii").trim();
-const { server, port } = await serve();
-// As root, with no sandbox; no background networking, which this machine's
-// closed network would refuse.
-const browser = await launcher.launch({
-  executablePath: chromium,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
-try {
-  const page = await browser.newPage({ acceptDownloads: true, viewport: { width: 1200, height: 1400 } });
+
+async function sha256OfDownload(page) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+  const stream = await download.createReadStream();
+  const hash = createHash("sha256");
+  for await (const chunk of stream) hash.update(chunk);
+  return { name: download.suggestedFilename(), hash: hash.digest("hex") };
+}
+
+const noHorizontalScroll = (page) =>
+  page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, inner: window.innerWidth }));
+
+// The visible time range of a chart.
+const rangeOf = (page, id) =>
+  page.evaluate((chartId) => {
+    const x = document.getElementById(chartId).chart.scales.x;
+    return [x.min, x.max];
+  }, id);
+
+async function atSize(browser, port, name, context) {
+  console.log(`-- ${name}: ${context.viewport.width} x ${context.viewport.height}, pixel ratio ${context.deviceScaleFactor}`);
+  const page = await (await browser.newContext({ acceptDownloads: true, ...context })).newPage();
   const errors = [];
+  const logs = [];
+  const failedRequests = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
+  page.on("console", (message) => logs.push(message.text()));
+  page.on("response", (response) => { if (response.status() >= 400) failedRequests.push(`${response.status()} ${response.url()}`); });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  let width = await noHorizontalScroll(page);
+  check("no horizontal scrolling before Run", width.scroll <= width.inner, JSON.stringify(width));
+
   await page.click("#run");
   await page.waitForFunction(() => document.getElementById("status").textContent !== "Running…", null,
                              { timeout: 120000 });
@@ -58,43 +103,99 @@ try {
   check("the page shows the expected SHA-256 as the table's", shown === expected, shown);
   check("and says they are the same", (await page.textContent("#verdict")) === "the same");
   console.log(`run time in the page: ${await page.textContent("#run-time")}`);
+  const download = await sha256OfDownload(page);
+  check("the download is named sunheat.csv", download.name === "sunheat.csv");
+  check("the download's bytes are the pinned table", download.hash === expected);
+  width = await noHorizontalScroll(page);
+  check("no horizontal scrolling after Run", width.scroll <= width.inner, JSON.stringify(width));
 
-  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
-  check("the download is named sunheat.csv", download.suggestedFilename() === "sunheat.csv");
-  const stream = await download.createReadStream();
-  const hash = createHash("sha256");
-  let bytes = 0;
-  for await (const chunk of stream) {
-    hash.update(chunk);
-    bytes += chunk.length;
-  }
-  check("the download's bytes are the pinned table", hash.digest("hex") === expected, `${bytes} bytes`);
-
-  // Each chart's plot area holds pixels of its lines' colours.
   for (const id of ["temperature", "first-days", "declination"]) {
-    const coloured = await page.evaluate((canvasId) => {
-      const canvas = document.getElementById(canvasId);
-      const data = canvas.getContext("2d").getImageData(70, 30, canvas.width - 140, canvas.height - 92).data;
-      let count = 0;
+    const canvas = await page.evaluate((chartId) => {
+      const element = document.querySelector(`#${chartId} canvas`);
+      const box = element.getBoundingClientRect();
+      const data = element.getContext("2d").getImageData(0, 0, element.width, element.height).data;
+      let coloured = 0;
       for (let i = 0; i < data.length; i += 4) {
-        const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
-        if (Math.max(r, g, b) - Math.min(r, g, b) > 60) count++;  // saturated: a line, not grey
+        const [r, g, b, a] = [data[i], data[i + 1], data[i + 2], data[i + 3]];
+        if (a > 128 && Math.max(r, g, b) - Math.min(r, g, b) > 60) coloured++;  // a line, not grey
       }
-      return count;
+      return { pixels: element.width, css: box.width, ratio: window.devicePixelRatio, right: box.right, coloured };
     }, id);
-    check(`the chart ${id} has drawn its lines`, coloured > 2000, `${coloured} coloured pixels`);
+    check(`the chart ${id} is drawn at the screen's pixel ratio`,
+          Math.abs(canvas.pixels - canvas.css * canvas.ratio) <= 2, JSON.stringify(canvas));
+    check(`the chart ${id} fits the screen`, canvas.right <= context.viewport.width, JSON.stringify(canvas));
+    check(`the chart ${id} has drawn its lines`, canvas.coloured > 1000 * canvas.ratio, `${canvas.coloured} coloured pixels`);
   }
-  // Zoom on the time axis: the wheel over the first chart narrows its axis.
-  const box = await page.locator("#temperature").boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  for (let i = 0; i < 8; i++) await page.mouse.wheel(0, -100);
-  const range = await page.evaluate(() => document.getElementById("temperature").chart.range);
-  check("the wheel zooms the time axis", range[1] - range[0] < 400, JSON.stringify(range));
-  await page.dblclick("#temperature");
+
+  // The pointer over the first chart: its readout shows the hour's values.
+  const over = await page.locator("#temperature .u-over").boundingBox();
+  await page.mouse.move(over.x + over.width / 3, over.y + over.height / 2);
+  const readout = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("#temperature .u-legend .u-value"), (cell) => cell.textContent));
+  check("the pointer's values are read out", readout.length === 2 && readout.every((v) => /^-?\d+\.\d+$/.test(v)),
+        JSON.stringify(readout));
+
+  const full = await rangeOf(page, "temperature");
+  if (context.hasTouch) {
+    // A pinch: two fingers on the plot area move apart.
+    const cdp = await page.context().newCDPSession(page);
+    const y = over.y + over.height / 2;
+    const middle = over.x + over.width / 2;
+    const fingers = (spread) => [{ x: middle - spread, y, id: 1 }, { x: middle + spread, y, id: 2 }];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(20) });
+    for (let spread = 30; spread <= 150; spread += 20) {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(spread) });
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    const pinched = await rangeOf(page, "temperature");
+    check("a pinch zooms the time axis", pinched[1] - pinched[0] < (full[1] - full[0]) / 3,
+          `${JSON.stringify(full)} to ${JSON.stringify(pinched)}`);
+    // One finger drags the narrowed axis.
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: middle, y, id: 1 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: middle - 100, y, id: 1 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    const moved = await rangeOf(page, "temperature");
+    check("a finger moves it", moved[0] > pinched[0] && Math.abs((moved[1] - moved[0]) - (pinched[1] - pinched[0])) < 1e-6,
+          `${JSON.stringify(pinched)} to ${JSON.stringify(moved)}`);
+  } else {
+    await page.mouse.move(over.x + over.width / 2, over.y + over.height / 2);
+    for (let i = 0; i < 8; i++) await page.mouse.wheel(0, -100);
+    const zoomed = await rangeOf(page, "temperature");
+    check("the wheel zooms the time axis", zoomed[1] - zoomed[0] < 400, JSON.stringify(zoomed));
+    await page.mouse.dblclick(over.x + over.width / 2, over.y + over.height / 2);
+    const again = await rangeOf(page, "temperature");
+    check("a double click shows it all again", again[1] - again[0] > 1000, JSON.stringify(again));
+  }
+
   check("no error in the page", errors.length === 0, errors.join("; "));
+  check("nothing logged by the page", logs.length === 0, logs.join("; "));
+  check("no request fails", failedRequests.length === 0, failedRequests.join("; "));
   await page.evaluate(() => window.scrollTo(0, 0));
-  await page.screenshot({ path: screenshotPath, fullPage: true });
-  console.log(`screenshot: ${screenshotPath}`);
+  const screenshot = `${screenshotPrefix}-${name}.png`;
+  await page.screenshot({ path: screenshot, fullPage: true });
+  console.log(`screenshot: ${screenshot}`);
+  await page.context().close();
+}
+
+const { server, port } = await serve();
+// As root, with no sandbox; no background networking, which this machine's
+// closed network would refuse.
+const browser = await launcher.launch({
+  executablePath: chromium,
+  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"],
+});
+try {
+  await atSize(browser, port, "desktop", { viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
+  await atSize(browser, port, "phone",
+               { viewport: { width: 400, height: 900 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+
+  // Opened from a file: the page says how to serve it, and Run waits.
+  const page = await browser.newPage();
+  await page.goto(`file://${join(pageDir, "index.html")}`);
+  check("opened from a file, the page says to serve it", await page.isVisible("#served-from-file"));
+  check("and Run is disabled", await page.isDisabled("#run"));
+  await page.close();
 } finally {
   await browser.close();
   server.kill();

@@ -2,7 +2,7 @@
 // the table's SHA-256 beside the expected one, offers the exact bytes as
 // sunheat.csv, and draws the three views of sunheat-plot.
 import { WASI, Fd, Inode, wasi } from "./vendor/browser_wasi_shim/index.js";
-import { Chart } from "./chart.js";
+import { drawCharts } from "./charts.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -60,27 +60,6 @@ function parseTable(bytes) {
   return columns.map((column) => Float64Array.from(column));
 }
 
-function drawCharts(columns) {
-  const [day, temperature, , declination, , radiation] = columns;
-  const lastDay = day[day.length - 1];
-  new Chart($("temperature"), {
-    title: "Surface temperature over the run",
-    x: day, xLabel: "time (days)", xRange: [0, lastDay],
-    left: { label: "temperature (K)", series: [{ y: temperature, color: "#b03020", name: "Teplota: temperature (K)" }] },
-  });
-  new Chart($("first-days"), {
-    title: "First days: temperature and net radiation",
-    x: day, xLabel: "time (days)", xRange: [0, Math.min(3, lastDay)],
-    left: { label: "temperature (K)", series: [{ y: temperature, color: "#b03020", name: "Teplota: temperature (K)" }] },
-    right: { label: "net radiation (W/m²)", series: [{ y: radiation, color: "#2060b0", name: "zareni SV: net radiation (W/m²)" }] },
-  });
-  new Chart($("declination"), {
-    title: "Solar declination over the run",
-    x: day, xLabel: "time (days)", xRange: [0, lastDay],
-    left: { label: "declination (degrees)", series: [{ y: declination, color: "#208040", name: "dec sun: declination (degrees)" }] },
-  });
-}
-
 async function run() {
   $("run").disabled = true;
   $("status").textContent = "Running…";
@@ -89,7 +68,7 @@ async function run() {
     const module = await WebAssembly.compileStreaming(fetch("sunheat.wasm"));
     const output = new CollectedOutput();
     const errorOutput = new CollectedOutput();  // a failure report, if any
-    const shim = new WASI(["sunheat.wasm"], [], [new Fd(), output, errorOutput]);
+    const shim = new WASI(["sunheat.wasm"], [], [new Fd(), output, errorOutput], { debug: false });
     const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
     const start = performance.now();
     const status = shim.start(instance);
@@ -128,6 +107,14 @@ function download() {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// A page opened from a file cannot fetch its program: say so at once, and
+// how to serve it, rather than fail silently at Run.
+if (location.protocol === "file:") {
+  $("served-from-file").hidden = false;
+  $("run").disabled = true;
+  $("status").textContent = "Needs to be served over HTTP (see above).";
 }
 
 $("run").addEventListener("click", run);

@@ -1,0 +1,201 @@
+// The page's three charts, drawn by uPlot: the temperature over the run,
+// the first days with the net radiation beside the temperature, and the
+// declination over the run, as sunheat-plot draws them. uPlot gives the
+// readout of the values under the pointer, drag-to-zoom and sharp lines at
+// any pixel ratio; this file adds what it leaves to its users: the size
+// that follows the page's width, zoom by the mouse wheel, and zoom and pan
+// by touch (two fingers pinch, one drags). A double click or a double tap
+// shows the whole range again.
+import uPlot from "./vendor/uplot/uPlot.esm.js";
+
+const kYearDays = 8766.24 / 24;
+
+// Height for a width: wide charts a third as high, narrow ones no lower
+// than a phone can read.
+function heightFor(width) {
+  return Math.round(Math.min(320, Math.max(220, width * 0.34)));
+}
+
+// Value text in the readout: enough digits to tell neighbouring hours apart.
+function readout(digits) {
+  return (u, value) => (value == null ? "–" : value.toFixed(digits));
+}
+
+// A dashed vertical line at the end of each model year.
+function yearMarks(u) {
+  const { ctx } = u;
+  const { left, top, width, height } = u.bbox;
+  ctx.save();
+  ctx.strokeStyle = "#808080";
+  ctx.lineWidth = uPlot.pxRatio;
+  ctx.setLineDash([6 * uPlot.pxRatio, 4 * uPlot.pxRatio]);
+  for (let year = 1; year * kYearDays < u.scales.x.max; year++) {
+    const x = Math.round(u.valToPos(year * kYearDays, "x", true));
+    if (x < left || x > left + width) continue;
+    ctx.beginPath();
+    ctx.moveTo(x, top);
+    ctx.lineTo(x, top + height);
+    ctx.stroke();
+  }
+  ctx.restore();
+}
+
+// The dotted zero line of the net radiation, on its own axis.
+function zeroLine(scale) {
+  return (u) => {
+    const y = Math.round(u.valToPos(0, scale, true));
+    const { left, top, width, height } = u.bbox;
+    if (y < top || y > top + height) return;
+    const { ctx } = u;
+    ctx.save();
+    ctx.strokeStyle = "#2060b0";
+    ctx.lineWidth = uPlot.pxRatio;
+    ctx.setLineDash([2 * uPlot.pxRatio, 3 * uPlot.pxRatio]);
+    ctx.beginPath();
+    ctx.moveTo(left, y);
+    ctx.lineTo(left + width, y);
+    ctx.stroke();
+    ctx.restore();
+  };
+}
+
+// The time axis between full[0] and full[1], narrowed to at least an hour.
+function clampRange(min, max, full) {
+  const least = 1 / 24;
+  if (max - min < least) {
+    const middle = (min + max) / 2;
+    min = middle - least / 2;
+    max = middle + least / 2;
+  }
+  const width = Math.min(max - min, full[1] - full[0]);
+  min = Math.max(full[0], Math.min(min, full[1] - width));
+  return [min, min + width];
+}
+
+// Wheel and touch on the plot area; the full range comes back on a double
+// click (uPlot's own) or a double tap.
+function gestures(full) {
+  return {
+    hooks: {
+      ready: (u) => {
+        const over = u.over;
+        const setRange = (min, max) => {
+          const [a, b] = clampRange(min, max, full);
+          u.setScale("x", { min: a, max: b });
+        };
+        over.addEventListener("wheel", (event) => {
+          event.preventDefault();
+          const { min, max } = u.scales.x;
+          const at = u.posToVal(event.offsetX, "x");
+          const factor = event.deltaY < 0 ? 0.8 : 1.25;
+          setRange(at - (at - min) * factor, at + (max - at) * factor);
+        }, { passive: false });
+
+        let start = null;  // the touches and the range when a gesture began
+        let lastTap = 0;
+        const touchPoints = (event) => {
+          const box = over.getBoundingClientRect();
+          return Array.from(event.touches, (t) => t.clientX - box.left);
+        };
+        over.addEventListener("touchstart", (event) => {
+          const xs = touchPoints(event);
+          start = { xs, min: u.scales.x.min, max: u.scales.x.max };
+          if (xs.length === 1) {
+            const now = event.timeStamp;
+            if (now - lastTap < 300) setRange(full[0], full[1]);
+            lastTap = now;
+          }
+        }, { passive: true });
+        over.addEventListener("touchmove", (event) => {
+          if (!start) return;
+          event.preventDefault();  // the chart's gesture, not the page's scroll
+          const xs = touchPoints(event);
+          const perPixel = (start.max - start.min) / u.bbox.width * uPlot.pxRatio;
+          if (xs.length >= 2 && start.xs.length >= 2) {
+            // The days under the two fingers stay under them.
+            const a = start.min + start.xs[0] * perPixel;
+            const b = start.min + start.xs[1] * perPixel;
+            if (Math.abs(xs[1] - xs[0]) < 4) return;
+            const newPerPixel = (b - a) / (xs[1] - xs[0]);
+            const min = a - xs[0] * newPerPixel;
+            setRange(min, min + newPerPixel * u.bbox.width / uPlot.pxRatio);
+          } else if (xs.length === 1) {
+            const shift = (xs[0] - start.xs[0]) * perPixel;
+            setRange(start.min - shift, start.max - shift);
+          }
+        }, { passive: false });
+        over.addEventListener("touchend", (event) => {
+          start = event.touches.length > 0 ? { xs: touchPoints(event), min: u.scales.x.min, max: u.scales.x.max } : null;
+        }, { passive: true });
+      },
+    },
+  };
+}
+
+function axis(label, digits, side = 3) {
+  return {
+    label,
+    side,
+    size: 60,
+    labelSize: 20,
+    values: (u, ticks) => ticks.map((v) => v.toFixed(digits)),
+  };
+}
+
+// One chart in the element with the given id; returns the uPlot.
+function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
+  const element = document.getElementById(id);
+  element.replaceChildren();
+  const width = element.clientWidth;
+  const options = {
+    title,
+    width,
+    height: heightFor(width),
+    scales: { x: { time: false, min: full[0], max: full[1] }, ...scales },
+    series: [{ label: "day", value: readout(4) }, ...series],
+    axes: [{ label: "time (days)", labelSize: 20 }, ...axes],
+    cursor: { drag: { x: true, y: false } },
+    hooks: { draw: drawHooks },
+    plugins: [gestures(full)],
+  };
+  const chart = new uPlot(options, data, element);
+  element.chart = chart;  // for the page's test: its scales
+  return chart;
+}
+
+const charts = [];
+
+export function drawCharts(columns) {
+  const [day, temperature, , declination, , radiation] = columns;
+  const lastDay = day[day.length - 1];
+  const run = [0, lastDay];
+  const firstDays = [0, Math.min(3, lastDay)];
+  for (const chart of charts.splice(0)) chart.destroy();
+  charts.push(
+    makeChart("temperature", "Surface temperature over the run", [day, temperature],
+              [{ label: "Teplota (K)", stroke: "#b03020", width: 1, value: readout(3) }],
+              [axis("temperature (K)", 0)], {}, [yearMarks], run),
+    makeChart("first-days", "First days: temperature and net radiation", [day, temperature, radiation],
+              [{ label: "Teplota (K)", stroke: "#b03020", width: 2, scale: "K", value: readout(3), points: { show: false } },
+               { label: "zareni SV (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
+              [{ ...axis("temperature (K)", 1), scale: "K" }, { ...axis("net radiation (W/m²)", 0, 1), scale: "W", grid: { show: false } }],
+              { K: {}, W: {} }, [zeroLine("W")], firstDays),
+    makeChart("declination", "Solar declination over the run", [day, declination],
+              [{ label: "dec sun (degrees)", stroke: "#208040", width: 1, value: readout(3) }],
+              [axis("declination (degrees)", 0)], {}, [yearMarks], run),
+  );
+}
+
+// The charts follow the width of their column.
+let resizeQueued = false;
+window.addEventListener("resize", () => {
+  if (resizeQueued) return;
+  resizeQueued = true;
+  requestAnimationFrame(() => {
+    resizeQueued = false;
+    for (const chart of charts) {
+      const width = chart.root.parentElement.clientWidth;
+      chart.setSize({ width, height: heightFor(width) });
+    }
+  });
+});
