@@ -8,9 +8,6 @@ TrapHandler trapHandler = nullptr;
 
 void SetTrapHandler(TrapHandler handler) { trapHandler = handler; }
 
-// For the software backend's operations (declared in software_internal.h).
-namespace software {
-TrapHandler CurrentTrapHandler() { return trapHandler; }
-}  // namespace software
+TrapHandler InstalledTrapHandler() { return trapHandler; }
 
 }  // namespace numeric

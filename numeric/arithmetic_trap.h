@@ -15,4 +15,8 @@ using TrapHandler = void (*)(ArithmeticTrap trap, uint64_t address);
 // Installed by the process frame at start-up.
 void SetTrapHandler(TrapHandler handler);
 
+// The handler installed, or null: what a backend that traps in software
+// calls.
+TrapHandler InstalledTrapHandler();
+
 }  // namespace numeric

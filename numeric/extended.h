@@ -28,7 +28,7 @@
 #pragma once
 
 #if defined(SUNHEAT_SOFTWARE_ARITHMETIC)
-#include "numeric/software_extended.h"
+#include "numeric/software/software_extended.h"
 #else
-#include "numeric/x87_extended.h"
+#include "numeric/x87/x87_extended.h"
 #endif

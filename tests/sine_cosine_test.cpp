@@ -18,9 +18,9 @@
 
 #include "model/simulation_state.h"
 #include "model/solar_geometry.h"
-#include "numeric/sine_cosine_fast.h"
-#include "numeric/sine_cosine_parts.h"
-#include "numeric/software_extended.h"
+#include "numeric/software/sine_cosine/fast_path.h"
+#include "numeric/software/sine_cosine/parts.h"
+#include "numeric/software/software_extended.h"
 #include "tests/sine_cosine_hard_cases.h"
 #include "tests/software_bits.h"
 

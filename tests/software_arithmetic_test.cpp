@@ -3,7 +3,7 @@
 // millions of random operands from every exponent range, and over every pair
 // of a set of special values (zeros, infinities, NaNs, denormals, extremes,
 // ties). The x87 side is the compiler's long double and a few instructions
-// of this file; the software side is numeric/software_extended.h alone.
+// of this file; the software side is numeric/software/software_extended.h alone.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "numeric/arithmetic_trap.h"
-#include "numeric/software_extended.h"
+#include "numeric/software/software_extended.h"
 #include "tests/software_bits.h"
 
 namespace {

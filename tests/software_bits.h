@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "numeric/software_extended.h"
+#include "numeric/software/software_extended.h"
 
 inline long double ToX87(numeric::Extended e) {
   long double value = 0;

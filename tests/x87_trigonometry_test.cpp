@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "numeric/x87_extended.h"
+#include "numeric/x87/x87_extended.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Addition and subtraction: align the smaller operand to the larger in 128
 // bits (what falls off the end or-ed into a sticky bit), add or subtract the
 // magnitudes exactly, and hand the 128-bit result to RoundPack.
-#include "numeric/extended_round_pack.h"
-#include "numeric/software_internal.h"
+#include "numeric/software/round_pack.h"
+#include "numeric/software/internal.h"
 
 namespace numeric {
 

@@ -1,8 +1,8 @@
 // Division: a 64-bit quotient of the significands, then the next 64 bits of
 // the quotient from the remainder, with whatever is left or-ed into the last
 // bit; RoundPack rounds that once.
-#include "numeric/extended_round_pack.h"
-#include "numeric/software_internal.h"
+#include "numeric/software/round_pack.h"
+#include "numeric/software/internal.h"
 
 namespace numeric {
 

@@ -1,12 +1,15 @@
-// RoundPack: the one place where a result of the software backend is
-// rounded. Every operation computes its exact result, or that result with
-// every bit below the 128th or-ed into the last one, and hands it here.
+// RoundPack: the general rounding of the software backend's results, the
+// special cases included (denormals, overflow). Every general operation
+// computes its exact result, or that result with every bit below the 128th
+// or-ed into the last one, and hands it here; the decision to round up is
+// RoundsUp's (numeric/software/format.h), as in every other rounding.
 #pragma once
 
 #include <cstdint>
 
-#include "numeric/software_internal.h"
-#include "numeric/wide_integer.h"
+#include "numeric/software/format.h"
+#include "numeric/software/internal.h"
+#include "numeric/software/wide_integer.h"
 
 namespace numeric::software {
 
@@ -17,7 +20,6 @@ namespace numeric::software {
 // the bits below it, bit 0 or-ed with everything further down.
 // Inline, so that every operation has the rounding in its own body.
 inline Extended RoundPack(bool negative, int exponent, uint64_t significand, uint64_t extra, Flags& flags) {
-  const auto sign = static_cast<uint16_t>(negative ? 0x8000 : 0);
   if (significand == 0 && extra == 0) return Zero(negative);
   if (exponent < 1) {
     // Tiny: the result is a denormal, rounded at the position a denormal's
@@ -27,9 +29,7 @@ inline Extended RoundPack(bool negative, int exponent, uint64_t significand, uin
     extra = shifted.lo;
     exponent = 0;
   }
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
-  const bool roundUp = extra > kHalf || (extra == kHalf && (significand & 1) != 0);
-  if (roundUp) {
+  if (RoundsUp(significand, extra)) {
     ++significand;
     if (significand == 0) {
       // Carried out of 64 bits: 2^64 is 2^63 with the next exponent.
@@ -43,7 +43,7 @@ inline Extended RoundPack(bool negative, int exponent, uint64_t significand, uin
     flags.bits |= kFlagOverflow;
     return Infinity(negative);
   }
-  return Extended{significand, static_cast<uint16_t>(sign | exponent)};
+  return Extended{significand, SignExponent(negative, exponent)};
 }
 
 }  // namespace numeric::software

@@ -3,7 +3,7 @@
 // trap, a signalling NaN widened from a double.
 #include <bit>
 
-#include "numeric/software_internal.h"
+#include "numeric/software/internal.h"
 
 namespace numeric {
 
@@ -40,8 +40,7 @@ double NarrowUntrapped(Extended value, Flags& flags) {
   const wide::U128 split = wide::ShiftRightJam(wide::U128{v.significand, 0}, dropped);
   uint64_t kept = split.hi;
   const uint64_t rest = split.lo;
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
-  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
+  if (RoundsUp(kept, rest)) {
     ++kept;
     if (kept == (uint64_t{1} << 53)) {  // carried into the next binade
       kept >>= 1;
@@ -62,9 +61,7 @@ double NarrowUntrapped(Extended value, Flags& flags) {
 // ties to even: what FRNDINT and FISTP do to the units place.
 uint64_t RoundedIntegerPart(uint64_t significand, int fractionBits) {
   const wide::U128 split = wide::ShiftRight(wide::U128{significand, 0}, fractionBits);
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
-  const bool up = split.lo > kHalf || (split.lo == kHalf && (split.hi & 1) != 0);
-  return split.hi + (up ? 1 : 0);
+  return split.hi + (RoundsUp(split.hi, split.lo) ? 1 : 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Multiplication: the exact 128-bit product of the significands, rounded
 // once by RoundPack.
-#include "numeric/extended_round_pack.h"
-#include "numeric/software_internal.h"
+#include "numeric/software/round_pack.h"
+#include "numeric/software/internal.h"
 
 namespace numeric {
 

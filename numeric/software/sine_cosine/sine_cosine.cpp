@@ -14,7 +14,7 @@
 // are their own rest, n = 0.
 //
 // Evaluation. Each path gives an approximation with a proven bound
-// (sine_cosine_parts.h); the rounding test accepts it only when every value
+// (parts.h); the rounding test accepts it only when every value
 // within the bound rounds to the same 64-bit number, which is then the
 // correctly rounded result. The fast path (a table and short polynomials,
 // bound 2^-87) settles all but about one result in 2^13 to 2^22; the
@@ -32,9 +32,9 @@
 // Cosine give alone.
 #include <bit>
 
-#include "numeric/extended_round_pack.h"
-#include "numeric/sine_cosine_fast.h"
-#include "numeric/sine_cosine_parts.h"
+#include "numeric/software/round_pack.h"
+#include "numeric/software/sine_cosine/fast_path.h"
+#include "numeric/software/sine_cosine/parts.h"
 
 namespace numeric {
 
@@ -48,7 +48,6 @@ bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out) {
   const U128 normalised = wide::ShiftLeft(result.value, shift);
   const uint64_t fromBelow = shift == 0 ? 0 : result.below.hi >> (64 - shift);
   const uint64_t extra = normalised.lo | fromBelow;
-  constexpr uint64_t kHalf = uint64_t{1} << 63;
   const uint64_t distance = extra >= kHalf ? extra - kHalf : kHalf - extra;
   // The bits of below not in extra add less than one unit of extra.
   if (distance <= (result.bound << shift) + 1) return false;
@@ -192,7 +191,7 @@ Extended SineOfRest(const Reduced& r, bool negative) {
 }
 
 Extended CosineOfRest(const Reduced& r, bool negative) {
-  if (r.zero) return Extended{kIntegerBit, static_cast<uint16_t>((negative ? 0x8000 : 0) | kBias)};
+  if (r.zero) return Extended{kIntegerBit, SignExponent(negative, kBias)};
   return OfRest(r, false, negative);
 }
 

@@ -4,7 +4,7 @@
 // so of a midpoint between two 64-bit values.
 //
 // Fixed point: value = integer * 2^-(64N-1), limbs lowest first. With
-// t = r^2 <= 0.617, S(t) and C(t) as in sine_cosine_series.h, Horner to the
+// t = r^2 <= 0.617, S(t) and C(t) as in series.h, Horner to the
 // t^K term, K = 28 for 256 bits and 48 for 512: the first omitted terms,
 // t^29/58! and t^49/98!, are below 2^-290 and 2^-560, under one unit.
 // Bound, in units (2^-(64N-1)):
@@ -17,8 +17,8 @@
 //  - The sine's final product by the 128-bit magnitude is exact.
 // So below 10 units of S or C: relative to S >= 0.9 or C >= 0.7, below 15
 // units of the result's own scale; the test takes 2^4.
-#include "numeric/extended_round_pack.h"
-#include "numeric/sine_cosine_parts.h"
+#include "numeric/software/round_pack.h"
+#include "numeric/software/sine_cosine/parts.h"
 
 namespace numeric::software::sine_cosine {
 

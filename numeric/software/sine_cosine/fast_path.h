@@ -37,7 +37,7 @@
 //    truncation 2^-87. u t S in Q89: 3 * 2^-87 / 6 + 2^-24 * 2^-66 + 2^-89
 //    < 2^-87.19. With rs, u - ds (Q135) is within 2^-87.19 of sin u.
 //  - The table: by the accurate series at compile time, within 2^-124.4
-//    (sine_cosine_series.h, valid to t = 0.63, beyond (101/128)^2).
+//    (series.h, valid to t = 0.63, beyond (101/128)^2).
 //  - The result T_k - T_k dc +- C_k sin u (or C_k - C_k dc -+ T_k sin u),
 //    T_k, C_k <= 1: the table's errors 2^-124.4 (1 + 2^-8), dc's 2^-96.5,
 //    sin u's 2^-87.19, two products each truncated below 3 units of Q142 or
@@ -57,15 +57,15 @@
 // sin r and cos r of one r share everything but the last two products
 // (FastTerms): the sine and cosine of one argument take them once.
 //
-// Inline, in a header: its one caller (extended_sine_cosine.cpp) takes it
+// Inline, in a header: its one caller (sine_cosine.cpp) takes it
 // into its own body, and the call and the result's trip through memory,
 // which cost a quarter as much as the evaluation itself, go.
 #pragma once
 
 #include <cstdint>
 
-#include "numeric/sine_cosine_parts.h"
-#include "numeric/sine_cosine_series.h"
+#include "numeric/software/sine_cosine/parts.h"
+#include "numeric/software/sine_cosine/series.h"
 
 namespace numeric::software::sine_cosine {
 

@@ -2,7 +2,10 @@
 // by zero and overflow trap (the run) or give their masked results (the
 // default), the sticky flags they leave, and the trap dispatch at the end
 // of every operation.
-#include "numeric/software_internal.h"
+#include "numeric/software/environment.h"
+
+#include "numeric/arithmetic_trap.h"
+#include "numeric/software/software_extended.h"
 
 namespace numeric {
 
@@ -27,7 +30,7 @@ namespace software {
 void FinishFlags(Flags flags, uint64_t callerAddress) {
   if (flags.bits == 0) return;
   stickyFlags = static_cast<uint16_t>(stickyFlags | flags.bits);
-  const TrapHandler handler = CurrentTrapHandler();
+  const TrapHandler handler = InstalledTrapHandler();
   if (!trapsEnabled || handler == nullptr) return;
   // The x87 reports invalid operation before division by zero before
   // overflow when one operation raises more than one.

@@ -1,5 +1,5 @@
 // The accurate path: the Taylor series to 2^-130 in 128-bit fixed point
-// (sine_cosine_series.h), for the results the fast path cannot decide.
+// (series.h), for the results the fast path cannot decide.
 //
 // Bound. t = r^2 is truncated to Q127 (< 2^-127, moving S or C by less
 // than 2^-128) and the series is within 2^-124.5 of S(t) or C(t): below
@@ -9,8 +9,8 @@
 // 2^-124.2. In units of the value's last bit: the cosine's value is below
 // 2^127, so below 2^3.1 units; the sine's is the product's high half, below
 // 2^128, so below 2^3.8 units. The bound is set at 16 units.
-#include "numeric/sine_cosine_parts.h"
-#include "numeric/sine_cosine_series.h"
+#include "numeric/software/sine_cosine/parts.h"
+#include "numeric/software/sine_cosine/series.h"
 
 namespace numeric::software::sine_cosine {
 

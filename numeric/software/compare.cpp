@@ -2,7 +2,7 @@
 // -0 and a NaN unordered. A NaN operand is an invalid operation as FUCOMI
 // (Equal: a signalling one only) and FCOMI (the others: any) make it; an
 // unsupported encoding is unordered and invalid for both.
-#include "numeric/software_internal.h"
+#include "numeric/software/internal.h"
 
 namespace numeric {
 

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "numeric/wide_integer.h"
+#include "numeric/software/wide_integer.h"
 
 namespace numeric::software::sine_cosine {
 

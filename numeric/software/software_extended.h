@@ -5,13 +5,17 @@
 //
 // Every operation gives the bits the x87 unit gives under the run's control
 // word (64-bit significand, round to nearest with ties to even): + - * / are
-// correctly rounded, and every rounding goes through one routine
-// (extended_round_pack.cpp). Sine and cosine reduce the argument by the
+// correctly rounded, and every rounding makes one decision, RoundsUp
+// (numeric/software/format.h). Sine and cosine reduce the argument by the
 // multiple of pi/2 nearest to it, with the x87's 66-bit pi, exactly, and
 // round the sine or cosine of the rest correctly to 64 bits
-// (extended_sine_cosine.cpp); FSIN and FCOS differ from that in the last bit
-// for about one argument in a hundred, which no printed digit of the table
-// shows.
+// (numeric/software/sine_cosine/); FSIN and FCOS differ from that in the
+// last bit for about three arguments in a hundred, which no printed digit
+// of the table shows.
+//
+// Encodings that the x87 refuses as operands (pseudo-infinities,
+// pseudo-NaNs, unnormals, pseudo-zeros) are an invalid operation for every
+// operation, as there.
 //
 // Invalid operation, division by zero and overflow call the trap handler
 // (numeric/arithmetic_trap.h) in the run environment, as the x87 traps; in
@@ -23,12 +27,9 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace numeric {
+#include "numeric/software/format.h"
 
-struct Extended {
-  uint64_t significand;   // bit 63 is the explicit integer bit
-  uint16_t signExponent;  // bit 15 sign, bits 0..14 biased exponent (bias 16383)
-};
+namespace numeric {
 
 constexpr Extended ExtendedFromParts(uint16_t signExponent, uint64_t significand) {
   return Extended{significand, signExponent};
@@ -50,17 +51,18 @@ Extended WidenSignallingNaN(Extended quieted);
 // operation, as there (never for a constant: none is a NaN).
 constexpr Extended Widen(double value) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const auto sign = static_cast<uint16_t>((bits >> 48) & 0x8000);
+  const auto sign = static_cast<uint16_t>((bits >> 48) & software::kSignBit);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   // A normal double, the common case, in one test: the fraction moves up
   // under the explicit integer bit.
   if (static_cast<unsigned>(exponent - 1) < 0x7FE) {
-    return Extended{(uint64_t{1} << 63) | (bits << 11), static_cast<uint16_t>(sign | (exponent - 1023 + 16383))};
+    return Extended{software::kIntegerBit | (bits << 11), static_cast<uint16_t>(sign | (exponent - 1023 + software::kBias))};
   }
   const uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
   if (exponent == 0x7FF) {
-    if (fraction == 0) return Extended{uint64_t{1} << 63, static_cast<uint16_t>(sign | 0x7FFF)};
-    const Extended quiet{(uint64_t{3} << 62) | (fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
+    const auto signAndMax = static_cast<uint16_t>(sign | software::kMaxExponent);
+    if (fraction == 0) return Extended{software::kIntegerBit, signAndMax};
+    const Extended quiet{software::kIntegerBit | software::kQuietBit | (fraction << 11), signAndMax};
     const bool signalling = (fraction & (uint64_t{1} << 51)) == 0;
     if (signalling && !std::is_constant_evaluated()) return software::WidenSignallingNaN(quiet);
     return quiet;
@@ -69,25 +71,25 @@ constexpr Extended Widen(double value) {
   // take off.
   if (fraction == 0) return Extended{0, sign};
   const int shift = std::countl_zero(fraction) - 11;  // to bit 52
-  return Extended{fraction << (shift + 11), static_cast<uint16_t>(sign | (16383 - 1022 - shift))};
+  return Extended{fraction << (shift + 11), static_cast<uint16_t>(sign | (software::kBias - 1022 - shift))};
 }
 
 // Exact.
 constexpr Extended FromInteger(int64_t value) {
   if (value == 0) return Extended{0, 0};
-  const uint16_t sign = value < 0 ? 0x8000 : 0;
+  const uint16_t sign = software::SignWord(value < 0);
   const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   const int shift = std::countl_zero(magnitude);
-  return Extended{magnitude << shift, static_cast<uint16_t>(sign | (16383 + 63 - shift))};
+  return Extended{magnitude << shift, static_cast<uint16_t>(sign | (software::kBias + 63 - shift))};
 }
 
 constexpr Extended operator-(Extended value) {
-  return Extended{value.significand, static_cast<uint16_t>(value.signExponent ^ 0x8000)};
+  return Extended{value.significand, static_cast<uint16_t>(value.signExponent ^ software::kSignBit)};
 }
 
 // The operations. +, -, *, /, Narrow and RoundToInt64 are inline for
-// their common case (numeric/software_common_case.h, at the end of this
-// header); every operation reports a trap with a code address in its
+// their common case (numeric/software/common_case.h, included at the end of
+// this header); every operation reports a trap with a code address in its
 // caller, just after the call that found it.
 Extended Add(Extended a, Extended b);
 Extended Subtract(Extended a, Extended b);
@@ -137,4 +139,4 @@ void ClearExceptionFlags();
 
 }  // namespace numeric
 
-#include "numeric/software_common_case.h"
+#include "numeric/software/common_case.h"

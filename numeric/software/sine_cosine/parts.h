@@ -1,6 +1,6 @@
 // What the software sine and cosine share: the reduced argument, a result
 // in fixed point with its error bound, the rounding test, and the
-// evaluations of the three paths (extended_sine_cosine.cpp holds the
+// evaluations of the three paths (sine_cosine.cpp holds the
 // reduction and the choice between them).
 //
 // A path evaluates sin r or cos r of the reduced argument r, 0 <= r <= pi66/4
@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "numeric/software_internal.h"
-#include "numeric/wide_integer.h"
+#include "numeric/software/internal.h"
+#include "numeric/software/wide_integer.h"
 
 namespace numeric::software::sine_cosine {
 
@@ -53,8 +53,8 @@ struct FixedResult {
 bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out);
 
 // The evaluations of sin r (sine true) or cos r, r not zero: fast
-// (sine_cosine_fast.h, inline) and accurate (sine_cosine_series.cpp). The
-// wide one (sine_cosine_wide.cpp), at limbs * 64 bits (4 or 8), makes its
+// (fast_path.h, inline) and accurate (series.cpp). The
+// wide one (wide_path.cpp), at limbs * 64 bits (4 or 8), makes its
 // own rounding test: it puts its rounded result with the sign in out, and
 // returns whether the test passed.
 FixedResult AccurateSineOrCosine(const Reduced& r, bool sine);

@@ -1,6 +1,6 @@
 // The x87's rules for NaN operands: which NaN an operation returns, and when
 // a NaN operand is an invalid operation.
-#include "numeric/software_internal.h"
+#include "numeric/software/internal.h"
 
 namespace numeric::software {
 
@@ -17,7 +17,7 @@ Extended PropagateNaN(Extended a, Extended b, Flags& flags) {
     if (aSignalling != bSignalling) {
       chosen = aSignalling ? b : a;
     } else if (b.significand > a.significand ||
-               (b.significand == a.significand && (a.signExponent & 0x8000) != 0)) {
+               (b.significand == a.significand && IsNegative(a))) {
       chosen = b;
     }
   }

@@ -2,20 +2,21 @@
 // of two normal operands whose result is normal, the narrowing of a normal
 // value whose double is normal, and the rounding to an integer of a value
 // from 1 to 2^62, which is every operation of the run.
-// Each is the general operation's steps and its rounding (RoundPack's
-// rules, ties to even) without the special cases; anything else goes to the
+// Each is the general operation's steps and its rounding (RoundsUp, as
+// everywhere) without the special cases; anything else goes to the
 // general operation (extended_*.cpp), whose trap reports the address just
 // after its call, inside this caller, as the x87 reports the caller's
 // faulting instruction: so these are always inlined, unoptimised builds
 // included. The differential tests check both ways against the x87.
-// Included by numeric/software_extended.h only.
+// Included at the end of numeric/software/software_extended.h.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
 #include "numeric/caller_address.h"
-#include "numeric/wide_integer.h"
+#include "numeric/software/format.h"
+#include "numeric/software/wide_integer.h"
 
 namespace numeric {
 
@@ -30,11 +31,6 @@ int64_t RoundToInt64General(Extended x);
 
 namespace common_case {
 
-inline constexpr int kBias = 16383;
-inline constexpr int kMaxExponent = 0x7FFF;
-inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
-inline constexpr uint64_t kHalf = uint64_t{1} << 63;
-
 inline bool Normal(int exponent, uint64_t significand) {
   return exponent != 0 && exponent != kMaxExponent && (significand & kIntegerBit) != 0;
 }
@@ -44,19 +40,19 @@ inline bool Normal(int exponent, uint64_t significand) {
 // range, before or after rounding.
 inline bool Pack(bool negative, int exponent, uint64_t significand, uint64_t extra, Extended& out) {
   if (exponent < 1 || exponent >= kMaxExponent - 1) return false;
-  if (extra > kHalf || (extra == kHalf && (significand & 1) != 0)) {
+  if (RoundsUp(significand, extra)) {
     if (++significand == 0) {
       significand = kIntegerBit;
       ++exponent;
     }
   }
-  out = Extended{significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | exponent)};
+  out = Extended{significand, SignExponent(negative, exponent)};
   return true;
 }
 
 inline bool Multiply(Extended a, Extended b, Extended& out) {
-  const int aExponent = a.signExponent & 0x7FFF;
-  const int bExponent = b.signExponent & 0x7FFF;
+  const int aExponent = ExponentOf(a);
+  const int bExponent = ExponentOf(b);
   if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
   // Both significands in [2^63, 2^64): the product in [2^126, 2^128).
   wide::U128 product = wide::Multiply64(a.significand, b.significand);
@@ -65,15 +61,15 @@ inline bool Multiply(Extended a, Extended b, Extended& out) {
     product = wide::ShiftLeft(product, 1);
     --exponent;
   }
-  return Pack(((a.signExponent ^ b.signExponent) & 0x8000) != 0, exponent, product.hi, product.lo, out);
+  return Pack(IsNegative(a) != IsNegative(b), exponent, product.hi, product.lo, out);
 }
 
 inline bool Add(Extended a, Extended b, bool flipB, Extended& out) {
-  const int aExponent = a.signExponent & 0x7FFF;
-  const int bExponent = b.signExponent & 0x7FFF;
+  const int aExponent = ExponentOf(a);
+  const int bExponent = ExponentOf(b);
   if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
-  const bool aNegative = (a.signExponent & 0x8000) != 0;
-  const bool bNegative = ((b.signExponent & 0x8000) != 0) != flipB;
+  const bool aNegative = IsNegative(a);
+  const bool bNegative = IsNegative(b) != flipB;
   // The larger magnitude first; the smaller aligned to it in 128 bits,
   // which hold it exactly up to 64 places down; further, its lost bits are
   // kept as a sticky bit.
@@ -103,8 +99,8 @@ inline bool Add(Extended a, Extended b, bool flipB, Extended& out) {
 }
 
 inline bool Divide(Extended a, Extended b, Extended& out) {
-  const int aExponent = a.signExponent & 0x7FFF;
-  const int bExponent = b.signExponent & 0x7FFF;
+  const int aExponent = ExponentOf(a);
+  const int bExponent = ExponentOf(b);
   if (!Normal(aExponent, a.significand) || !Normal(bExponent, b.significand)) return false;
   // The dividend halved when needed so that the 64-bit quotient is
   // normalised. The bits after it matter only for the rounding, as above
@@ -124,16 +120,16 @@ inline bool Divide(Extended a, Extended b, Extended& out) {
   const uint64_t remainder = quotient.remainder;
   const uint64_t toDivisor = b.significand - remainder;  // 2 r against b, without overflow
   const uint64_t extra = remainder == 0 ? 0 : remainder < toDivisor ? 1 : kHalf + 1;
-  return Pack(((a.signExponent ^ b.signExponent) & 0x8000) != 0, exponent, quotient.quotient, extra, out);
+  return Pack(IsNegative(a) != IsNegative(b), exponent, quotient.quotient, extra, out);
 }
 
 inline bool Narrow(Extended value, double& out) {
-  const int exponent = (value.signExponent & 0x7FFF) - kBias + 1023;
+  const int exponent = ExponentOf(value) - kBias + 1023;
   if (exponent < 1 || exponent >= 0x7FE || (value.significand & kIntegerBit) == 0) return false;
   uint64_t kept = value.significand >> 11;
   const uint64_t rest = value.significand << 53;
-  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) ++kept;  // 2^53 carries into the exponent field
-  const uint64_t sign = static_cast<uint64_t>(value.signExponent & 0x8000) << 48;
+  if (RoundsUp(kept, rest)) ++kept;  // 2^53 carries into the exponent field
+  const uint64_t sign = static_cast<uint64_t>(SignWord(IsNegative(value))) << 48;
   out = std::bit_cast<double>(sign | ((static_cast<uint64_t>(exponent) << 52) + (kept - (uint64_t{1} << 52))));
   return true;
 }
@@ -141,12 +137,12 @@ inline bool Narrow(Extended value, double& out) {
 // 1 <= |x| < 2^62: two to 63 bits below the units place, and a rounded
 // magnitude below 2^62.
 inline bool RoundToInt64(Extended x, int64_t& out) {
-  const int fractionBits = kBias + 63 - (x.signExponent & 0x7FFF);
+  const int fractionBits = kBias + 63 - ExponentOf(x);
   if (fractionBits < 2 || fractionBits > 63 || (x.significand & kIntegerBit) == 0) return false;
   uint64_t kept = x.significand >> fractionBits;
   const uint64_t rest = x.significand << (64 - fractionBits);
-  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) ++kept;
-  out = static_cast<int64_t>((x.signExponent & 0x8000) != 0 ? 0 - kept : kept);
+  if (RoundsUp(kept, rest)) ++kept;
+  out = static_cast<int64_t>(IsNegative(x) ? 0 - kept : kept);
   return true;
 }
 
