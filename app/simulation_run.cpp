@@ -4,17 +4,21 @@
 #include "model/solar_geometry.h"
 #include "numeric/extended.h"
 #include "process/check_io.h"
+#include "output/text_channel.h"
 #include "process/failure_frame.h"
-#include "report/report_writer.h"
-#include "report/text_channel.h"
+#include "table/table_writer.h"
 
 void RunPass(SimulationState& s, const SiteTerms& site, int32_t hour) {
   using numeric::Widen;
   SolarGeometry(s, site, hour);
   EnergyBalanceFilter(s);
   // Each stored double widened exactly.
-  WriteRow(Widen(s.dayNumber), Widen(s.estimatedTemperature), Widen(s.sinElevation),
-           Widen(s.declination), Widen(s.sinHourAngle), Widen(s.netRadiation));
+  WriteRow(TableRow{.dayNumber = Widen(s.dayNumber),
+                    .estimatedTemperature = Widen(s.estimatedTemperature),
+                    .sinElevation = Widen(s.sinElevation),
+                    .declination = Widen(s.declination),
+                    .sinHourAngle = Widen(s.sinHourAngle),
+                    .netRadiation = Widen(s.netRadiation)});
 }
 
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) {

@@ -1,6 +1,6 @@
 // A standard output that discards every byte without a system call, so the
 // benchmarks time the model, the number text and the layout alone.
-#include "report/output_port.h"
+#include "output/output_port.h"
 
 namespace output_port {
 

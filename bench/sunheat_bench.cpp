@@ -16,10 +16,10 @@
 #include "model/energy_balance_filter.h"
 #include "model/solar_geometry.h"
 #include "numeric/extended.h"
-#include "report/io_status.h"
-#include "report/real_text.h"
-#include "report/report_text.h"
-#include "report/text_channel.h"
+#include "output/io_status.h"
+#include "text/real_text.h"
+#include "text/field_text.h"
+#include "output/text_channel.h"
 
 namespace {
 
@@ -85,38 +85,38 @@ void BM_RealText(benchmark::State& state) {
 }
 BENCHMARK(BM_RealText)->Arg(0)->Arg(1);
 
-// The report's short path alone, the same values: what the run uses.
-void BM_ReportText(benchmark::State& state) {
+// The table field's short path alone, the same values: what the run uses.
+void BM_FieldText(benchmark::State& state) {
   const auto& values = Values(state);
   numeric::LoadRunEnvironment();
   char text[kRealTextMax];
   for (auto _ : state) {
     for (Extended v : values) {
-      ReportText(v, text);
+      FieldText(v, text);
       benchmark::DoNotOptimize(text);
       benchmark::ClobberMemory();
     }
   }
   SetLabel(state, values.size());
 }
-BENCHMARK(BM_ReportText)->Arg(0)->Arg(1);
+BENCHMARK(BM_FieldText)->Arg(0)->Arg(1);
 
 // The same values six at a time, as a row lays them out.
-void BM_ReportRowTexts(benchmark::State& state) {
+void BM_FieldRowTexts(benchmark::State& state) {
   const auto& values = Values(state);
   numeric::LoadRunEnvironment();
-  char row[kReportTextsAtOnce * (kReportWidth + 1)];
+  char row[kFieldTextsAtOnce * (kFieldWidth + 1)];
   for (auto _ : state) {
-    for (size_t i = 0; i + kReportTextsAtOnce <= values.size(); i += kReportTextsAtOnce) {
-      const Extended* const six[kReportTextsAtOnce] = {&values[i],     &values[i + 1], &values[i + 2],
+    for (size_t i = 0; i + kFieldTextsAtOnce <= values.size(); i += kFieldTextsAtOnce) {
+      const Extended* const six[kFieldTextsAtOnce] = {&values[i],     &values[i + 1], &values[i + 2],
                                                        &values[i + 3], &values[i + 4], &values[i + 5]};
-      ReportTexts(six, row, kReportWidth + 1);
+      FieldTexts(six, row, kFieldWidth + 1);
       benchmark::ClobberMemory();
     }
   }
   SetLabel(state, values.size());
 }
-BENCHMARK(BM_ReportRowTexts)->Arg(0)->Arg(1);
+BENCHMARK(BM_FieldRowTexts)->Arg(0)->Arg(1);
 
 void BM_SnprintfLongDouble(benchmark::State& state) {
   const auto& values = Values(state);

@@ -2,7 +2,7 @@
 
 #include "numeric/caller_address.h"
 #include "process/failure_frame.h"
-#include "report/io_status.h"
+#include "output/io_status.h"
 
 // Not inlined: its return address is the point in the run just after the
 // check, which the report names.

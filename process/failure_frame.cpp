@@ -6,7 +6,7 @@
 #include "numeric/extended.h"
 #include "process/failure_report.h"
 #include "process/process_platform.h"
-#include "report/text_channel.h"
+#include "output/text_channel.h"
 
 namespace {
 

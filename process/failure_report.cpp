@@ -2,8 +2,8 @@
 
 #include "process/process_platform.h"
 #include "process/text_builder.h"
-#include "report/output_port.h"
-#include "report/text_channel.h"
+#include "output/output_port.h"
+#include "output/text_channel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "process/io_messages.h"
 
 #include "process/text_builder.h"
-#include "report/io_status.h"
+#include "output/io_status.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The process seam: fault handling, module lookup and the end of the process.
-// The POSIX version is process/posix_process_platform.cpp. Everything here
+// The platforms are process/posix_process_platform.cpp (signals),
+// process/windows_process_platform.cpp (the unhandled-exception filter) and
+// process/wasi_process_platform.cpp (no faults to catch). Everything here
 // that the fault path calls is async-signal-safe.
 #pragma once
 

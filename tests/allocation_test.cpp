@@ -10,8 +10,8 @@
 #include <new>
 
 #include "app/simulation_run.h"
-#include "report/io_status.h"
-#include "report/text_channel.h"
+#include "output/io_status.h"
+#include "output/text_channel.h"
 #include "tests/test_support.h"
 
 extern "C" void* __libc_malloc(size_t);

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "report/digit_characters.h"
+#include "text/digit_characters.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "process/failure_objects.h"
 #include "process/failure_report.h"
 #include "process/io_messages.h"
-#include "report/io_status.h"
+#include "output/io_status.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "report/io_status.h"
-#include "report/text_channel.h"
+#include "output/io_status.h"
+#include "output/text_channel.h"
 
 namespace fake_port {
 

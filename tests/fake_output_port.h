@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/output_port.h"
+#include "output/output_port.h"
 
 namespace fake_port {
 

@@ -58,7 +58,7 @@
 #include "numeric/extended.h"
 #include "process/check_io.h"
 #include "process/failure_frame.h"
-#include "report/io_status.h"
+#include "output/io_status.h"
 #if defined(_WIN32)
 #include <windows.h>
 #else

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "process/io_messages.h"
-#include "report/io_status.h"
-#include "report/posix_write.h"
+#include "output/io_status.h"
+#include "output/posix_write.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "report/output_port.h"
-#include "report/posix_write.h"
+#include "output/output_port.h"
+#include "output/posix_write.h"
 
 namespace probe_port {
 namespace {

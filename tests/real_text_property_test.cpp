@@ -18,8 +18,8 @@
 #include <random>
 #include <string>
 
-#include "report/real_text.h"
-#include "report/report_text.h"
+#include "text/real_text.h"
+#include "text/field_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -160,11 +160,11 @@ std::string Text(double v) {
   return std::string(buffer, static_cast<size_t>(RealText(numeric::Widen(v), 23, buffer)));
 }
 
-// The report's short path, which must give the full procedure's text.
+// The table field's short path, which must give the full procedure's text.
 std::string ShortPathText(double v) {
-  char buffer[kReportWidth];
-  ReportText(numeric::Widen(v), buffer);
-  return std::string(buffer, kReportWidth);
+  char buffer[kFieldWidth];
+  FieldText(numeric::Widen(v), buffer);
+  return std::string(buffer, kFieldWidth);
 }
 
 class RealTextProperty : public ::testing::Test {

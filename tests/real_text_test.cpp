@@ -7,9 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "report/real_text.h"
-#include "report/report_text.h"
-#include "report/ten_powers.h"
+#include "text/real_text.h"
+#include "text/real_text_parts.h"
+#include "text/field_text.h"
+#include "text/ten_powers.h"
 #include "tests/extended_values.h"
 #include "tests/test_support.h"
 
@@ -30,16 +31,16 @@ std::string Text(Extended value, int32_t width = 23) {
   return std::string(buffer, static_cast<size_t>(length));
 }
 
-// The report's short path, which must give the same 23 characters.
+// The table field's short path, which must give the same 23 characters.
 std::string ShortPathText(Extended value) {
-  char buffer[kReportWidth];
-  ReportText(value, buffer);
-  return std::string(buffer, kReportWidth);
+  char buffer[kFieldWidth];
+  FieldText(value, buffer);
+  return std::string(buffer, kFieldWidth);
 }
 
 // Both ways to the report's text: the full procedure at width 23 and the
 // short path.
-void ExpectReportText(Extended value, const std::string& expected) {
+void ExpectFieldText(Extended value, const std::string& expected) {
   EXPECT_EQ(Text(value), expected) << "full procedure";
   EXPECT_EQ(ShortPathText(value), expected) << "short path";
 }
@@ -87,17 +88,17 @@ const Case kWidth23Cases[] = {
 TEST_F(RealTextTest, Width23TextsOfChosenValues) {
   for (const Case& c : kWidth23Cases) {
     SCOPED_TRACE(c.value);
-    ExpectReportText(Widen(c.value), c.text);
+    ExpectFieldText(Widen(c.value), c.text);
   }
 }
 
 TEST_F(RealTextTest, NonFiniteTextsAreRightAligned) {
   const Extended inf = Widen(std::numeric_limits<double>::infinity());
   const Extended nan = Widen(std::numeric_limits<double>::quiet_NaN());
-  ExpectReportText(inf, std::string(19, ' ') + "+Inf");
-  ExpectReportText(-inf, std::string(19, ' ') + "-Inf");
-  ExpectReportText(nan, std::string(20, ' ') + "Nan");
-  ExpectReportText(Widen(-std::numeric_limits<double>::quiet_NaN()), std::string(20, ' ') + "Nan");
+  ExpectFieldText(inf, std::string(19, ' ') + "+Inf");
+  ExpectFieldText(-inf, std::string(19, ' ') + "-Inf");
+  ExpectFieldText(nan, std::string(20, ' ') + "Nan");
+  ExpectFieldText(Widen(-std::numeric_limits<double>::quiet_NaN()), std::string(20, ' ') + "Nan");
   // Shorter than the text: the text alone.
   EXPECT_EQ(Text(inf, 2), "+Inf");
   EXPECT_EQ(Text(nan, 0), "Nan");
@@ -143,9 +144,9 @@ TEST_F(RealTextTest, LengthIsWidthFrom11To255) {
 
 TEST_F(RealTextTest, ExtendedValuesBeyondDoubleRange) {
   // The largest value below 16: x * 10^17 rounds to exactly 1.6 * 10^18.
-  ExpectReportText(ExtendedFromBits(0x4002, 0xFFFFFFFFFFFFFFFF), " 1.60000000000000E+0001");
-  ExpectReportText(ExtendedFromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), " 1.18973149535723E+4932");
-  ExpectReportText(ExtendedFromBits(0x0000, 0x0000000000000001), " 3.64519953188247E-4951");
+  ExpectFieldText(ExtendedFromBits(0x4002, 0xFFFFFFFFFFFFFFFF), " 1.60000000000000E+0001");
+  ExpectFieldText(ExtendedFromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), " 1.18973149535723E+4932");
+  ExpectFieldText(ExtendedFromBits(0x0000, 0x0000000000000001), " 3.64519953188247E-4951");
 }
 
 TEST_F(RealTextTest, DecimalScaleLeavesValuesFrom10To16Alone) {

@@ -10,7 +10,7 @@
 #include "app/simulation_run.h"
 #include "model/energy_balance_filter.h"
 #include "model/solar_geometry.h"
-#include "report/text_channel.h"
+#include "output/text_channel.h"
 #include "tests/fake_output_port.h"
 #include "tests/table_facts.h"
 #include "tests/test_support.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "report/ten_powers.h"
+#include "text/ten_powers.h"
 #include "tests/extended_values.h"
 #include "tests/test_support.h"
 

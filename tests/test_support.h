@@ -2,8 +2,8 @@
 #pragma once
 
 #include "numeric/extended.h"
-#include "report/io_status.h"
-#include "report/text_channel.h"
+#include "output/io_status.h"
+#include "output/text_channel.h"
 
 // The channel and the I/O status as at process start.
 inline void ResetOutputForTest() {

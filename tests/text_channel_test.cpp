@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/simulation_run.h"
-#include "report/io_status.h"
-#include "report/real_text.h"
-#include "report/report_writer.h"
-#include "report/text_channel.h"
+#include "output/io_status.h"
+#include "text/real_text.h"
+#include "table/table_writer.h"
+#include "output/text_channel.h"
 #include "tests/fake_output_port.h"
 #include "tests/test_support.h"
 
@@ -23,7 +23,12 @@ void Put(const std::string& text) { PutBytes(text.data(), static_cast<int32_t>(t
 
 void WriteSampleRow() {
   using numeric::Widen;
-  WriteRow(Widen(0.5), Widen(300.26), Widen(0.887), Widen(23.49), Widen(0.0), Widen(750.17));
+  WriteRow(TableRow{.dayNumber = Widen(0.5),
+                    .estimatedTemperature = Widen(300.26),
+                    .sinElevation = Widen(0.887),
+                    .declination = Widen(23.49),
+                    .sinHourAngle = Widen(0.0),
+                    .netRadiation = Widen(750.17)});
 }
 
 // The sample row's 143 characters, by way of RealText's general entry.

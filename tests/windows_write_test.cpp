@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "report/windows_write.h"
+#include "output/windows_write.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "report/report_writer.h"
+#include "table/table_writer.h"
 
 #include <string_view>
 
-#include "report/real_text.h"
-#include "report/report_text.h"
-#include "report/text_channel.h"
+#include "text/real_text.h"
+#include "text/field_text.h"
+#include "output/text_channel.h"
 
 void WriteHeader() {
   static constexpr std::string_view kColumnNames[kRowFields] = {
@@ -18,9 +18,7 @@ void WriteHeader() {
   EndLine();
 }
 
-void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperature,
-              numeric::Extended sinElevation, numeric::Extended declination,
-              numeric::Extended sinHourAngle, numeric::Extended netRadiation) {
+void WriteRow(const TableRow& values) {
   // At a width of 23 every text, an infinity's or a NaN's too, is exactly
   // 23 characters, so no field needs padding: the row is laid out whole,
   // straight into the channel, which gives the same bytes and the same
@@ -36,10 +34,11 @@ void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperatur
   char* const row = reinterpret_cast<char*>(line);
   static_assert(kRowLength + 2 <= kLineSpace);
   constexpr int kStride = kNumberWidth + 1;
-  const numeric::Extended* const values[kRowFields] = {&dayNumber,   &estimatedTemperature, &sinElevation,
-                                                       &declination, &sinHourAngle,         &netRadiation};
-  static_assert(kRowFields == kReportTextsAtOnce);
-  ReportTexts(values, row, kStride);
+  const numeric::Extended* const fields[kRowFields] = {&values.dayNumber,   &values.estimatedTemperature,
+                                                       &values.sinElevation, &values.declination,
+                                                       &values.sinHourAngle, &values.netRadiation};
+  static_assert(kRowFields == kFieldTextsAtOnce);
+  FieldTexts(fields, row, kStride);
   for (int i = 1; i < kRowFields; ++i) row[i * kStride - 1] = ';';
   EndLaidOutLine(kRowLength);
 }

@@ -5,7 +5,7 @@
 //    for a set sign bit (negative zero too) and a blank otherwise, with
 //    digitCount = clamp(width - 8, 2, 18) significant digits and a four-digit
 //    exponent. Width is capped at 255; the text has max(width, digitCount + 8)
-//    characters, so exactly 23 for the report's width of 23.
+//    characters, so exactly 23 for the table's field width of 23.
 //  - Digits: the magnitude is scaled by table powers of ten into [1, 16), the
 //    scaled value times 10^17 is rounded to an integer (ties to even) whose 18
 //    digits are then rounded half up at the last shown digit (not for 18
@@ -25,28 +25,17 @@
 #include "numeric/extended.h"
 
 inline constexpr int32_t kRealTextMax = 255;
-// The width of every number in the report.
-inline constexpr int32_t kReportWidth = 23;
+// The width of every number in the table.
+inline constexpr int32_t kFieldWidth = 23;
 
 // Writes the text into `text` (room for kRealTextMax characters, no
 // terminating zero) and returns its length. The full procedure, for every
-// width; the report takes the short path of report/report_text.h, which
+// width; the table takes the short path of text/field_text.h, which
 // gives the same 23 characters.
 int32_t RealText(numeric::Extended value, int32_t width, char* text);
 
-// The parts of RealText, exposed for tests.
-
-struct ScaledValue {
-  numeric::Extended x;             // zero, or in [1, 16)
-  int32_t decimalExponent;   // value ~= x * 10^decimalExponent
-};
-
-// Requires x >= 0 and finite.
-ScaledValue DecimalScale(numeric::Extended x);
-
-// x times 10^p (division by 10^-p for p < 0), with |p| < 5120: at most three
-// table factors, small, medium, large, each one rounded operation.
-numeric::Extended ScaleByPowerOfTen(numeric::Extended x, int32_t p);
+// The digits of RealText, exposed for tests; the decimal scaling is in
+// text/real_text_parts.h.
 
 // Slot 0 is the overflow digit ("0" or "1"); slots 1..18 hold the 18 digits
 // of round(x * 10^17), rounded half up at the last shown digit when

@@ -1,4 +1,4 @@
-// The report's short path: RealText at the report's width of 23, fifteen
+// The table field's short path: RealText at the field width of 23, fifteen
 // significant digits, for the values of a row.
 //
 // Precondition: none; any value, finite or not.
@@ -25,10 +25,10 @@
 // text is " 3.00000000000000E+0002".
 #include <cstring>
 
-#include "report/digit_characters.h"
-#include "report/real_text_parts.h"
-#include "report/report_text.h"
-#include "report/ten_powers.h"
+#include "text/digit_characters.h"
+#include "text/real_text_parts.h"
+#include "text/field_text.h"
+#include "text/ten_powers.h"
 
 namespace {
 
@@ -37,20 +37,20 @@ using namespace real_text_parts;
 
 constexpr Extended kTenTo17Extended = numeric::Widen(1e17);
 
-// The first half of a report text: the value reduced to its sign, its
+// The first half of a field's text: the value reduced to its sign, its
 // 18-digit integer y and the decimal exponent of the scaling, or marked
 // non-finite.
-struct ReportInteger {
+struct FieldInteger {
   uint64_t y;
   int32_t decimalExponent;
   bool negative;
   bool finite;
 };
 
-ReportInteger ReportScale(const Extended& value) {
+FieldInteger FieldScale(const Extended& value) {
   const uint16_t signExponent = numeric::SignExponentOf(value);
   const uint16_t biased = signExponent & kExponentMask;
-  ReportInteger r{0, 0, (signExponent & 0x8000) != 0, biased != kExponentMask};
+  FieldInteger r{0, 0, (signExponent & 0x8000) != 0, biased != kExponentMask};
   if (!r.finite) return r;
 
   r.decimalExponent = DecimalStep(biased);
@@ -80,7 +80,7 @@ ReportInteger ReportScale(const Extended& value) {
 // y >= 10^18; adding half a unit of the last shown slot and dropping the
 // slots after it is that rounding. A carry out of fifteen digits is the
 // carry into slot 0.
-void ReportDigits(const ReportInteger& r, char* text) {
+void FieldDigits(const FieldInteger& r, char* text) {
   int32_t decimalExponent = r.decimalExponent;
   uint64_t shown;
   if (r.y >= kTenTo18) {
@@ -108,28 +108,28 @@ void ReportDigits(const ReportInteger& r, char* text) {
 
 }  // namespace
 
-void ReportText(const Extended& value, char* text) {
-  const ReportInteger r = ReportScale(value);
+void FieldText(const Extended& value, char* text) {
+  const FieldInteger r = FieldScale(value);
   if (r.finite) {
-    ReportDigits(r, text);
+    FieldDigits(r, text);
   } else {
-    NonFiniteText(value, kReportWidth, text);
+    NonFiniteText(value, kFieldWidth, text);
   }
 }
 
-void ReportTexts(const Extended* const (&values)[kReportTextsAtOnce], char* texts, int32_t stride) {
-  ReportInteger integers[kReportTextsAtOnce];
+void FieldTexts(const Extended* const (&values)[kFieldTextsAtOnce], char* texts, int32_t stride) {
+  FieldInteger integers[kFieldTextsAtOnce];
   // Unrolled, each value's work in straight code: 2.1 million fewer
   // instructions a run (callgrind, 80 a row), and without it the row's six
   // scalings are not interleaved.
 #pragma GCC unroll 6
-  for (int32_t i = 0; i < kReportTextsAtOnce; ++i) integers[i] = ReportScale(*values[i]);
+  for (int32_t i = 0; i < kFieldTextsAtOnce; ++i) integers[i] = FieldScale(*values[i]);
 #pragma GCC unroll 6
-  for (int32_t i = 0; i < kReportTextsAtOnce; ++i) {
+  for (int32_t i = 0; i < kFieldTextsAtOnce; ++i) {
     if (integers[i].finite) {
-      ReportDigits(integers[i], texts + i * stride);
+      FieldDigits(integers[i], texts + i * stride);
     } else {
-      NonFiniteText(*values[i], kReportWidth, texts + i * stride);
+      NonFiniteText(*values[i], kFieldWidth, texts + i * stride);
     }
   }
 }

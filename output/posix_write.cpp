@@ -1,4 +1,4 @@
-#include "report/posix_write.h"
+#include "output/posix_write.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "report/io_status.h"
+#include "output/io_status.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The output seam: the only things the channel and the failure report ask of
-// the platform. The ports are report/posix_output_port.cpp and
-// report/windows_output_port.cpp; tests link a fake that records every
+// the platform. The ports are output/posix_output_port.cpp and
+// output/windows_output_port.cpp; tests link a fake that records every
 // write instead.
 #pragma once
 
@@ -17,7 +17,7 @@ enum class Kind : uint8_t {
 
 struct Probe {
   Kind kind;
-  int32_t errorCode;  // for NoHandle: an I/O code (report/io_status.h)
+  int32_t errorCode;  // for NoHandle: an I/O code (output/io_status.h)
 };
 
 // Looks at standard output. Called by every open attempt of the channel.

@@ -3,8 +3,8 @@
 // used as they are: 5 (ERROR_ACCESS_DENIED) reads "File access denied".
 #include <windows.h>
 
-#include "report/output_port.h"
-#include "report/windows_write.h"
+#include "output/output_port.h"
+#include "output/windows_write.h"
 
 namespace output_port {
 
@@ -63,9 +63,6 @@ void WriteStandardError(const unsigned char* bytes, int32_t count) {
   (void)WriteBlock(GetStdHandle(STD_ERROR_HANDLE), bytes, count);
 }
 
-}  // namespace output_port
-
-namespace output_port {
 
 int32_t CloseStandardOutput() {
   standardOutputClosed = true;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "report/output_port.h"
+#include "output/output_port.h"
 
 struct pollfd;
 

@@ -1,4 +1,4 @@
-#include "report/io_status.h"
+#include "output/io_status.h"
 
 namespace {
 int32_t ioStatus = 0;

@@ -1,9 +1,9 @@
-#include "report/text_channel.h"
+#include "output/text_channel.h"
 
 #include <cstring>
 
-#include "report/io_status.h"
-#include "report/output_port.h"
+#include "output/io_status.h"
+#include "output/output_port.h"
 
 TextChannel standardOutput;
 

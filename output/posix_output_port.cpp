@@ -2,8 +2,8 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include "report/output_port.h"
-#include "report/posix_write.h"
+#include "output/output_port.h"
+#include "output/posix_write.h"
 
 namespace output_port {
 
@@ -28,9 +28,6 @@ void WriteStandardError(const unsigned char* bytes, int32_t count) {
   (void)WriteFully(kRealPosixCalls, kStandardError, bytes, count);
 }
 
-}  // namespace output_port
-
-namespace output_port {
 
 // Not retried on EINTR: Linux releases the descriptor whatever close()
 // answers, and a second close() could close a descriptor opened since.

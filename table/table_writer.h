@@ -9,19 +9,27 @@
 #pragma once
 
 #include "numeric/extended.h"
-#include "report/real_text.h"
+#include "text/real_text.h"
 
 inline constexpr int kRowFields = 6;
-inline constexpr int kNumberWidth = kReportWidth;
+inline constexpr int kNumberWidth = kFieldWidth;
 // A row without its line end: six fields and five separators.
 inline constexpr int kRowLength = kRowFields * kNumberWidth + kRowFields - 1;
 
 // "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV" and CR LF.
 void WriteHeader();
 
-// Columns: day, temperature (K), sine of elevation, declination (degrees),
-// sine of hour angle, net radiation (W/m^2); each the exact extended value of
-// a stored double.
-void WriteRow(numeric::Extended dayNumber, numeric::Extended estimatedTemperature,
-              numeric::Extended sinElevation, numeric::Extended declination,
-              numeric::Extended sinHourAngle, numeric::Extended netRadiation);
+// One hour's row, its fields in the columns' order: day, temperature (K),
+// sine of elevation, declination (degrees), sine of hour angle, net
+// radiation (W/m^2); each the exact extended value of a stored double.
+// Callers name the fields (TableRow{.dayNumber = ..., ...}), so that two
+// values cannot change places unseen.
+struct TableRow {
+  numeric::Extended dayNumber;
+  numeric::Extended estimatedTemperature;
+  numeric::Extended sinElevation;
+  numeric::Extended declination;
+  numeric::Extended sinHourAngle;
+  numeric::Extended netRadiation;
+};
+void WriteRow(const TableRow& row);

@@ -1,8 +1,8 @@
 // The pieces that the full number-text procedure (real_text.cpp) and the
-// report's short path (report_text.cpp) share: the exponent text, the
-// decimal step estimate, the non-finite texts, and the full procedure's
-// scaling to an 18-digit integer, which the short path hands over to.
-// Internal to the report layer.
+// table field's short path (field_text.cpp) share: the exponent text, the
+// decimal step estimate, the non-finite texts, and the decimal scaling to
+// an 18-digit integer, which the short path hands over to. Internal to the
+// number text; defined in real_text_parts.cpp.
 #pragma once
 
 #include <cassert>
@@ -10,6 +10,20 @@
 #include <cstring>
 
 #include "numeric/extended.h"
+
+// The decimal scaling, exposed for tests too.
+
+struct ScaledValue {
+  numeric::Extended x;             // zero, or in [1, 16)
+  int32_t decimalExponent;   // value ~= x * 10^decimalExponent
+};
+
+// Requires x >= 0 and finite.
+ScaledValue DecimalScale(numeric::Extended x);
+
+// x times 10^p (division by 10^-p for p < 0), with |p| < 5120: at most three
+// table factors, small, medium, large, each one rounded operation.
+numeric::Extended ScaleByPowerOfTen(numeric::Extended x, int32_t p);
 
 namespace real_text_parts {
 
@@ -62,5 +76,12 @@ struct ScaledInteger {
   int32_t decimalExponent;
 };
 ScaledInteger FullyScaledInteger(const numeric::Extended& value, bool negative, uint16_t biased);
+
+// The decimal scaling of x (non-negative, finite) whose sign-and-exponent
+// word is firstExponent, which every caller has at hand.
+ScaledValue DecimalScaleFrom(numeric::Extended x, uint16_t firstExponent);
+
+// round(x * 10^17) for x zero or in [1, 16): at most 1.6 * 10^18.
+int64_t EighteenDigitInteger(numeric::Extended x);
 
 }  // namespace real_text_parts

@@ -8,7 +8,7 @@
 // every entry a second way, from the C library's correctly rounded strtold.
 // Entries up to 10^27 are exact (10^27 = 5^27 * 2^27 and 5^27 < 2^64); from
 // 10^28 on they are rounded.
-#include "report/ten_powers.h"
+#include "text/ten_powers.h"
 
 namespace ten_powers {
 
