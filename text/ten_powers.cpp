@@ -4,7 +4,7 @@
 // (64-bit significand, ties to even), written as its exponent word and
 // significand so that no decimal conversion by the compiler is involved.
 // They were printed by tools/ten_powers_gen.cpp, which rounds the exact
-// integer 10^n held in a small bignum; tests/ten_powers_test.cpp derives
+// integer 10^n held in a small bignum; tests/text/ten_powers_test.cpp derives
 // every entry a second way, from the C library's correctly rounded strtold.
 // Entries up to 10^27 are exact (10^27 = 5^27 * 2^27 and 5^27 < 2^64); from
 // 10^28 on they are rounded.

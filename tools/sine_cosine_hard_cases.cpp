@@ -4,7 +4,7 @@
 // and prints each case as the argument's bits, the function, and how far
 // the exact value lies from the midpoint, in units in the last place:
 //   0x<significand>, 0x<sign and exponent>, <sine?>, // distance ...
-// The cases in tests/sine_cosine_hard_cases.h were printed by it.
+// The cases in tests/numeric/sine_cosine_hard_cases.h were printed by it.
 //
 // Three families, all with no argument reduction (|x| < pi/4), so that the
 // argument is the reduced one:

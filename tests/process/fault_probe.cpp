@@ -67,7 +67,7 @@
 #include <unistd.h>
 #endif
 
-#include "tests/probe_output_port.h"
+#include "tests/process/probe_output_port.h"
 #endif
 
 namespace {

@@ -21,8 +21,8 @@
 #include "numeric/software/sine_cosine/fast_path.h"
 #include "numeric/software/sine_cosine/parts.h"
 #include "numeric/software/software_extended.h"
-#include "tests/sine_cosine_hard_cases.h"
-#include "tests/software_bits.h"
+#include "tests/numeric/sine_cosine_hard_cases.h"
+#include "tests/numeric/software_bits.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ constexpr uint64_t kHardEvaluations = 2 * (sizeof kHardCases / sizeof kHardCases
 
 // Arguments whose sine or cosine lies within 2^-24 units of a midpoint
 // between two 64-bit values, found by tools/sine_cosine_hard_cases.cpp with
-// MPFR (see tests/sine_cosine_hard_cases.h): correctly rounded, and none of
+// MPFR (see tests/numeric/sine_cosine_hard_cases.h): correctly rounded, and none of
 // them settled by the fast path, whose bound is wider than their distance;
 // the closest (cos 2^-32, 2^-67 units away) need the 256-bit path.
 TEST(SineCosine, HardCasesAreCorrectlyRoundedBeyondTheFastPath) {

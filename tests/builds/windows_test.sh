@@ -47,7 +47,7 @@ if [ -z "$wine" ]; then
 fi
 echo "Wine launcher: $wine"
 export WINEDEBUG=-all
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../check_helpers.sh"
 
 # The 32-bit build cannot run here; it must have been built and linked.
 is_pe32_i386() { [ "$(od -An -tx1 -j"$(( $(od -An -tu4 -j60 -N4 "$1") + 4 ))" -N2 "$1" | tr -d ' ')" = 4c01 ]; }
@@ -138,7 +138,7 @@ for arch in x86_64 i686; do
   check "$arch: the Windows text says how to run it from cmd" grep -q 'sunheat.exe > sunheat.csv' "$text"
   check "$arch: it warns of PowerShell 5.1's re-encoding" grep -q 'Windows PowerShell 5.1' "$text"
   check "$arch: it says how to check the SHA-256" grep -q 'certutil -hashfile sunheat.csv SHA256' "$text"
-  check "$arch: it gives the pinned SHA-256" grep -q "$(cat "$(dirname "$0")/table.sha256")" "$text"
+  check "$arch: it gives the pinned SHA-256" grep -q "$(cat "$(dirname "$0")/../table.sha256")" "$text"
   [ $arch = x86_64 ] && zip64=$zip
 done
 "$wine" "$work/unzipped-x86_64/$zip64/sunheat.exe" > "$work/from-zip.csv" 2> /dev/null

@@ -16,7 +16,7 @@ if ! command -v gnuplot >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../check_helpers.sh"
 
 # Width and height from the PNG header (big-endian, bytes 16..23).
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
@@ -25,7 +25,7 @@ is_picture() {  # is_picture FILE MIN_BYTES
     [ "$(png_size "$1")" = 1200x1400 ] && [ "$(stat -c %s "$1")" -ge "$2" ]
 }
 
-"$plot" -o "$work/small.png" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err"
+"$plot" -o "$work/small.png" "$source_dir/tests/program/fixtures/first_day.csv" 2> "$work/err"
 check "small table renders" is_picture "$work/small.png" 20000
 check "no diagnostics for a table" test ! -s "$work/err"
 
@@ -183,7 +183,7 @@ mkdir "$work/hostile"
 for name in 'x.png"; system("touch pwned"); set output "y.png' "it's \"quoted\".png" 'back\slash\".png' \
             '$(touch pwned).png' "$(printf 'new\nline.png')" '-leading.png' '`touch pwned`.png' \
             '|touch pwned' '| touch pwned #' '~' '~user.png' ' leading blank.png'; do
-  (cd "$work/hostile" && "$plot" -o "$name" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err")
+  (cd "$work/hostile" && "$plot" -o "$name" "$source_dir/tests/program/fixtures/first_day.csv" 2> "$work/err")
   check "the output name $(printf '%q' "$name") is taken as it is" is_picture "$work/hostile/$name" 20000
   rm -f -- "$work/hostile/$name"
 done
@@ -191,14 +191,14 @@ check "no command in a name ran" test -z "$(ls -A "$work/hostile")"
 # A name whose folder part does not exist is refused before anything is
 # drawn: status 2, and nothing run or made.
 for name in '|touch pwned; cat >/dev/null' '~/sunheat-plot-test.png'; do
-  (cd "$work/hostile" && HOME="$work/hostile/home" "$plot" -o "$name" "$source_dir/tests/fixtures/first_day.csv" 2> "$work/err")
+  (cd "$work/hostile" && HOME="$work/hostile/home" "$plot" -o "$name" "$source_dir/tests/program/fixtures/first_day.csv" 2> "$work/err")
   status=$?
   check "the output name $(printf '%q' "$name") is refused with status 2" \
     sh -c "test $status -eq 2 && grep -q 'no such folder' '$work/err'"
 done
 check "nothing ran or was made for them" test -z "$(ls -A "$work/hostile")"
 mkdir "$work/hostile/~"
-(cd "$work/hostile" && "$plot" -o '~/x.png' "$source_dir/tests/fixtures/first_day.csv")
+(cd "$work/hostile" && "$plot" -o '~/x.png' "$source_dir/tests/program/fixtures/first_day.csv")
 check "~/x.png goes into a folder named ~" is_picture "$work/hostile/~/x.png" 20000
 
 finish

@@ -11,7 +11,7 @@
 #include "model/energy_balance_filter.h"
 #include "model/solar_geometry.h"
 #include "output/text_channel.h"
-#include "tests/fake_output_port.h"
+#include "tests/output/fake_output_port.h"
 #include "tests/table_facts.h"
 #include "tests/test_support.h"
 

@@ -11,8 +11,8 @@
 #     A program that cannot be run faithfully here: a static program of its
 #     processor that holds FSIN and FCOS.
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$(dirname "$0")/check_helpers.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../check_helpers.sh"
 
 if [ "$1" = "--inspect-x87" ]; then
   program=$2

@@ -1,4 +1,4 @@
-#include "tests/probe_output_port.h"
+#include "tests/process/probe_output_port.h"
 
 #if !defined(__wasi__)
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tests/fake_output_port.h"
+#include "tests/output/fake_output_port.h"
 
 #include <unistd.h>
 

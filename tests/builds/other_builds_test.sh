@@ -2,15 +2,15 @@
 # The pinned SHA-256 (tests/table.sha256) is the x87 build's table's, and
 # the README gives it; the program built over the software arithmetic for
 # this machine has no x87 instruction. (That program's table and endings are
-# checked by its own tests, tests/program_checks.sh, as every build's.)
+# checked by its own tests, tests/builds/program_checks.sh, as every build's.)
 #   other_builds_test.sh SOFTWARE_BUILD_DIR X87_SUNHEAT
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")/.." && pwd)
 software=$1/sunheat
 x87=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../check_helpers.sh"
 "$x87" > "$work/x87.csv"
 check "the x87 build's table has the pinned SHA-256" \
   test "$(sha256sum < "$work/x87.csv" | cut -d' ' -f1)" = "$(cat "$here/table.sha256")"

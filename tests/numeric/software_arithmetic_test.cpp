@@ -15,7 +15,7 @@
 
 #include "numeric/arithmetic_trap.h"
 #include "numeric/software/software_extended.h"
-#include "tests/software_bits.h"
+#include "tests/numeric/software_bits.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class SoftwareArithmetic : public ::testing::Test {
 };
 
 // Random operands, every one a supported encoding (the ones the x87 refuses
-// have tests of their own, tests/unsupported_encodings_test.cpp): normal
+// have tests of their own, tests/numeric/unsupported_encodings_test.cpp): normal
 // values from the whole exponent range, from the range the run and the
 // number text use (10^-330 .. 10^330), next to the
 // other operand (cancellation, alignment by a few places), near overflow and

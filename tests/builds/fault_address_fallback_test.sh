@@ -9,7 +9,7 @@ probe=$1
 sunheat=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/check_helpers.sh"
+source "$(dirname "$0")/../check_helpers.sh"
 rows=$((55 + 145 * 3))
 "$sunheat" | head -c $rows > "$work/rows"
 while IFS='|' read -r mode pattern; do

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/simulation_run.h"
-#include "tests/fake_output_port.h"
+#include "tests/output/fake_output_port.h"
 
 namespace {
 

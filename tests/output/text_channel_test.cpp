@@ -11,7 +11,7 @@
 #include "text/real_text.h"
 #include "table/table_writer.h"
 #include "output/text_channel.h"
-#include "tests/fake_output_port.h"
+#include "tests/output/fake_output_port.h"
 #include "tests/test_support.h"
 
 namespace {
