@@ -1,11 +1,18 @@
-# The common part of the Linux cross builds: Debian's cross compiler for
-# SUNHEAT_CROSS_TRIPLET, a static program (so that qemu-user runs it on this
-# machine without a system root of that processor), and qemu as the
-# emulator that CMake runs the target's programs with, when it is
-# installed. Included by the per-processor toolchain files, which set
+# The Linux cross builds: Debian's cross compiler for SUNHEAT_CROSS_TRIPLET,
+# a static program (so that qemu-user runs it on this machine without a
+# system root of that processor), and qemu as the emulator that CMake runs
+# the target's programs with, when it is installed. The target's preset
+# (CMakePresets.json) sets
 #   SUNHEAT_CROSS_TRIPLET    e.g. s390x-linux-gnu
 #   SUNHEAT_CROSS_PROCESSOR  CMAKE_SYSTEM_PROCESSOR
 #   SUNHEAT_CROSS_QEMU       the qemu-user program, e.g. qemu-s390x
+# (i686-linux-gnu.cmake sets them itself and includes this file).
+if(NOT SUNHEAT_CROSS_TRIPLET OR NOT SUNHEAT_CROSS_PROCESSOR)
+  message(FATAL_ERROR "cross-linux.cmake needs SUNHEAT_CROSS_TRIPLET and SUNHEAT_CROSS_PROCESSOR (see the presets)")
+endif()
+# The checks CMake compiles at configure time read this file again: they
+# need the target too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SUNHEAT_CROSS_TRIPLET SUNHEAT_CROSS_PROCESSOR SUNHEAT_CROSS_QEMU)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${SUNHEAT_CROSS_PROCESSOR})
 if(NOT DEFINED CMAKE_CXX_COMPILER)
