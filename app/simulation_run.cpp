@@ -32,14 +32,18 @@ void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) {
   }
 }
 
-void RunSimulation(const RunHooks& hooks) {
-  // The one state of the run, in static storage: every field starts at 0.
-  static SimulationState state;
+void StartRun(const RunHooks& hooks, SimulationState& state) {
   InstallFailureHandler();
   numeric::LoadRunEnvironment();
   if (hooks.duringStartUp != nullptr) hooks.duringStartUp();
   MakeFailureObjectsAvailable();
   InitialiseState(state);
+}
+
+void RunSimulation(const RunHooks& hooks) {
+  // The one state of the run, in static storage: every field starts at 0.
+  static SimulationState state;
+  StartRun(hooks, state);
   RunTable(state, hooks.beforePass);
   // The last block of the table is written and checked like every line: a
   // failure there is reported, not ended with status 0. Then standard

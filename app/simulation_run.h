@@ -26,6 +26,10 @@ void RunPass(SimulationState& state, const SiteTerms& site, int32_t hour);
 // CheckIo. Expects the state initialised and the run environment loaded.
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr);
 
+// Start-up: the failure handler, the run environment, the start-up hook,
+// the failure objects, the initial state.
+void StartRun(const RunHooks& hooks, SimulationState& state);
+
 // The process: start-up, initial values, the table, its last block written
 // and checked, EndProcess(0).
 [[noreturn]] void RunSimulation(const RunHooks& hooks);

@@ -13,6 +13,7 @@ if(WIN32)
   find_program(MAN_PROGRAM man)
   set(manualText ${PROJECT_BINARY_DIR}/sunheat.txt)
   set(windowsText ${PROJECT_BINARY_DIR}/README-Windows.txt)
+  set(compareText ${PROJECT_BINARY_DIR}/sunheat-compare.txt)
   set(manArgument "")
   if(MAN_PROGRAM)
     set(manArgument -DMAN=${MAN_PROGRAM})
@@ -21,13 +22,17 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/sunheat.1 -DOUTPUT=${manualText} ${manArgument}
             -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat.1 ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
+  add_custom_command(OUTPUT ${compareText}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/sunheat-compare.1 -DOUTPUT=${compareText} ${manArgument}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat-compare.1 ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
   add_custom_command(OUTPUT ${windowsText}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/README-Windows.txt -DOUTPUT=${windowsText}
             -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/README-Windows.txt ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
-  add_custom_target(windows_texts ALL DEPENDS ${manualText} ${windowsText})
-  install(TARGETS sunheat RUNTIME DESTINATION .)
-  install(FILES ${windowsText} README.md LICENSE ${manualText} DESTINATION .)
+  add_custom_target(windows_texts ALL DEPENDS ${manualText} ${compareText} ${windowsText})
+  install(TARGETS sunheat sunheat-compare RUNTIME DESTINATION .)
+  install(FILES ${windowsText} README.md LICENSE ${manualText} ${compareText} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_PACKAGE_FILE_NAME sunheat-${PROJECT_VERSION}-windows-x86_64)
@@ -41,14 +46,14 @@ if(WIN32)
   return()
 endif()
 
-install(TARGETS sunheat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sunheat sunheat-compare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS tools/sunheat-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages and the changelog compressed as Debian wants them: gzip -9n,
 # so that the bytes do not depend on the build's time or file name.
 find_program(GZIP gzip REQUIRED)
 set(compressed ${PROJECT_BINARY_DIR}/compressed)
-foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/changelog)
+foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/sunheat-compare.1 docs/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${compressed}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}
@@ -57,7 +62,8 @@ foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/changelog)
   list(APPEND compressedFiles ${compressed}/${name}.gz)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressedFiles})
-install(FILES ${compressed}/sunheat.1.gz ${compressed}/sunheat-plot.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed}/sunheat.1.gz ${compressed}/sunheat-plot.1.gz ${compressed}/sunheat-compare.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME sunheat)
 
@@ -74,7 +80,9 @@ surface at latitude 51 degrees warmed by the sun and cooled by its own
 thermal radiation, and writes the result as a semicolon-separated table
 to standard output, identical on every run.
 
-sunheat-plot renders such a table as a PNG picture with gnuplot.")
+sunheat-plot renders such a table as a PNG picture with gnuplot;
+sunheat-compare tells whether a file holds the exact table, and if not,
+where and by how much.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

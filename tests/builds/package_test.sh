@@ -24,7 +24,8 @@ dpkg-deb -f "$deb" Recommends | grep -q gnuplot
 if dpkg-deb -f "$deb" Depends | grep -q gnuplot; then echo "gnuplot must not be a Depends"; exit 1; fi
 
 dpkg-deb -x "$deb" "$work/root"
-for file in usr/bin/sunheat usr/bin/sunheat-plot usr/share/man/man1/sunheat.1.gz \
+for file in usr/bin/sunheat usr/bin/sunheat-plot usr/bin/sunheat-compare usr/share/man/man1/sunheat-compare.1.gz \
+            usr/share/man/man1/sunheat.1.gz \
             usr/share/man/man1/sunheat-plot.1.gz usr/share/doc/sunheat/copyright; do
   test -e "$work/root/$file" || { echo "missing $file"; exit 1; }
 done
@@ -32,6 +33,8 @@ done
 "$sunheat" > "$work/built.csv"
 cmp "$work/unpacked.csv" "$work/built.csv"
 echo "the unpacked program writes the table"
+"$work/root/usr/bin/sunheat-compare" "$work/built.csv" | grep -q ": the exact table: 3,813,555 bytes"
+echo "the unpacked sunheat-compare finds it exact"
 
 # The RPM, where rpmbuild is installed: the same files as the .deb.
 if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then

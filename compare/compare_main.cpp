@@ -1,0 +1,100 @@
+// sunheat-compare: whether a file holds the exact table, and if not, where
+// and by how much. It computes the table by sunheat's own run into an
+// output port that compares as the bytes come, and reads the other table
+// as a stream.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "app/simulation_run.h"
+#include "compare/comparing_output_port.h"
+#include "compare/comparison_summary.h"
+#include "compare/found_reader.h"
+#include "compare/table_comparison.h"
+#include "output/text_channel.h"
+#include "process/check_io.h"
+#include "process/failure_frame.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: sunheat-compare [--all] [FILE]\n"
+    "Compares FILE (standard input when absent or \"-\") with the exact table that sunheat writes.\n"
+    "Exit status: 0 the exact table, 1 different, 2 trouble (unreadable, or not a table at all).\n"
+    "  --all      list every differing field on standard output, tab-separated:\n"
+    "             line, hour, column, expected, found, units in the last place;\n"
+    "             the summary then goes to standard error\n"
+    "  --help     this text\n"
+    "  --version  the version\n";
+
+// The state of the comparison, in static storage: its buffers are large.
+FoundReader reader;
+Comparison comparison;
+SimulationState state;
+
+void ListDifference(const FieldDifference& difference) { PrintDifferenceLine(difference, stdout); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = nullptr;
+  bool listAll = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argument, "--version") == 0) {
+      std::puts("sunheat-compare (sunheat) " SUNHEAT_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argument, "--all") == 0) {
+      listAll = true;
+    } else if (argument[0] == '-' && argument[1] != '\0') {
+      std::fprintf(stderr, "sunheat-compare: unknown option %s (see sunheat-compare --help)\n", argument);
+      return 2;
+    } else if (path != nullptr) {
+      std::fprintf(stderr, "sunheat-compare: one file at a time (see sunheat-compare --help)\n");
+      return 2;
+    } else {
+      path = argument;
+    }
+  }
+  const bool fromStandardInput = path == nullptr || std::strcmp(path, "-") == 0;
+  const char* name = fromStandardInput ? "standard input" : path;
+  FILE* file = stdin;
+  if (fromStandardInput) {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  } else {
+    file = std::fopen(path, "rb");
+    if (file == nullptr) {
+      std::fprintf(stderr, "sunheat-compare: %s: %s\n", name, std::strerror(errno));
+      return 2;
+    }
+  }
+  // The file's bytes go through the reader's own buffer.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  StartReading(reader, file);
+  StartComparison(comparison, reader, listAll ? ListDifference : nullptr);
+  CompareOutputWith(comparison);
+  if (listAll) std::fputs("line\thour\tcolumn\texpected\tfound\tulp\n", stdout);
+
+  StartRun(RunHooks{}, state);
+  RunTable(state);
+  CloseChannel();
+  CheckIo();
+  FinishComparison(comparison);
+  int status = PrintVerdict(comparison, reader, name, listAll ? stderr : stdout, stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "sunheat-compare: standard output: the verdict could not be written\n");
+    status = 2;
+  }
+  EndProcess(status);
+}

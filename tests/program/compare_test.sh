@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# sunheat-compare against fixtures made here from the exact table (the
+# program's own output): the exact table (status 0, its size and SHA-256),
+# and the usual ways a table goes wrong, each named, with the values still
+# compared where the rows can be read (status 1): one field a unit off in
+# the last place of its double, one changed in its last digit, a flipped
+# sign, a prefix with and without sunheat's report, LF line ends, UTF-16
+# with a byte-order mark, decimal commas, a whole column changed; and input
+# that is no table at all (status 2, one line on standard error). The units
+# in the last place are worked out here by Python, apart from the program.
+#   compare_test.sh SUNHEAT SUNHEAT_COMPARE PINNED_SHA256_FILE
+set -uo pipefail
+sunheat=$1
+compare=$2
+pinned=$(cat "$3")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../check_helpers.sh"
+
+"$sunheat" > "$work/exact.csv"
+python3 - "$work" <<'PY'
+import math, struct, sys
+work = sys.argv[1]
+data = open(f"{work}/exact.csv", "rb").read()
+lines = data.split(b"\r\n")  # the last element is the empty rest after the final CR LF
+def write(name, rows, end=b"\r\n", prefix=b""):
+    open(f"{work}/{name}", "wb").write(prefix + end.join(rows))
+def field(line, column):
+    return lines[line - 1].split(b";")[column]
+def with_field(rows, line, column, text):
+    fields = rows[line - 1].split(b";")
+    fields[column] = text
+    rows[line - 1] = b";".join(fields)
+def ordered(x):  # the double's place among all doubles
+    bits = struct.unpack("<q", struct.pack("<d", x))[0]
+    return bits if bits >= 0 else -(bits & 0x7FFFFFFFFFFFFFFF)
+def ulps(a, b):
+    return abs(ordered(float(a)) - ordered(float(b)))
+notes = open(f"{work}/expected-ulps", "w")
+
+# The next double after the field of hour 11, Teplota, in 17 digits (the
+# field's 15 cannot show it): 1 ulp, and wider than a field.
+value = float(field(13, 1))
+neighbour = math.nextafter(value, math.inf)
+mantissa, exponent = (b"%.16E" % neighbour).split(b"E")
+text = b" " + mantissa + b"E" + (b"+" if int(exponent) >= 0 else b"-") + b"%04d" % abs(int(exponent))
+rows = list(lines); with_field(rows, 13, 1, text); write("ulp.csv", rows)
+notes.write(f"ulp {ulps(field(13, 1), text)}\n")
+
+# Its last digit one up: as many ulps as that digit is worth there.
+old = field(13, 1)
+digit = int(old[16:17])
+new = old[:16] + str((digit + 1) % 10 if digit < 9 else digit - 1).encode() + old[17:]
+rows = list(lines); with_field(rows, 13, 1, new); write("digit.csv", rows)
+notes.write(f"digit {ulps(old, new)}\n")
+
+# A sign flipped: hour 99, sin elevace.
+old = field(101, 2)
+new = (b" " if old[:1] == b"-" else b"-") + old[1:]
+rows = list(lines); with_field(rows, 101, 2, new); write("sign.csv", rows)
+notes.write(f"sign {ulps(old, new)}\n")
+
+# Every field of dec sun with its 14th significant digit changed.
+rows = list(lines)
+largest = 0
+changed = 0
+for line in range(2, len(lines)):
+    old = field(line, 3)
+    new = old[:15] + (b"0" if old[15:16] != b"0" else b"1") + old[16:]
+    with_field(rows, line, 3, new)
+    largest = max(largest, ulps(old, new))
+    changed += 1
+write("column.csv", rows)
+notes.write(f"column {largest} {changed}\n")
+
+open(f"{work}/prefix.csv", "wb").write(data[:100000])
+open(f"{work}/report.csv", "wb").write(data[:100000] + b"Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n")
+open(f"{work}/lf.csv", "wb").write(data.replace(b"\r\n", b"\n"))
+open(f"{work}/utf16.csv", "wb").write(b"\xff\xfe" + data.decode("ascii").encode("utf-16-le"))
+write("comma.csv", [line.replace(b".", b",") for line in lines])
+open(f"{work}/binary.bin", "wb").write(bytes(range(256)) * 64)
+open(f"{work}/long.csv", "wb").write(lines[0] + b"\r\n" + b"7" * 1000000 + b"\r\n")
+open(f"{work}/other.csv", "wb").write(b"a;b;c\r\n1;2;3\r\n")
+PY
+expected_ulps() { awk -v what="$1" '$1 == what { print $2 }' "$work/expected-ulps"; }
+
+run() {  # run FIXTURE [OPTIONS]: its standard output, error and status in the work folder
+  "$compare" "${@:2}" "$work/$1" > "$work/$1.out" 2> "$work/$1.err"
+  echo $? > "$work/$1.status"
+}
+status_is() { [ "$(cat "$work/$1.status")" = "$2" ] || { echo "  status $(cat "$work/$1.status"): $(head -c 300 "$work/$1.out" "$work/$1.err")"; return 1; }; }
+says() { grep -qF -- "$2" "$work/$1.out" || { echo "  output:"; sed 's/^/    /' "$work/$1.out"; return 1; }; }
+column_says() {  # column_says FIXTURE COLUMN TEXT
+  grep -q "^$2 .*$3" "$work/$1.out" || { echo "  output:"; sed 's/^/    /' "$work/$1.out"; return 1; }
+}
+
+run exact.csv
+check "the exact table: status 0" status_is exact.csv 0
+check "  its size and the pinned SHA-256" says exact.csv "$work/exact.csv: the exact table: 3,813,555 bytes, SHA-256 $pinned"
+"$compare" < "$work/exact.csv" > "$work/stdin.out"
+check "  the same from standard input" grep -qxF "standard input: the exact table: 3,813,555 bytes, SHA-256 $pinned" "$work/stdin.out"
+
+run ulp.csv
+check "one field one ulp off: status 1" status_is ulp.csv 1
+check "  names that row and column" says ulp.csv "first difference: line 13 (hour 11), Teplota:"
+check "  as 1 ulp" test "$(expected_ulps ulp)" = 1
+check "  and says 1 ulp" says ulp.csv ", 1 ulp"
+check "  its width differs beyond the digits" column_says ulp.csv Teplota "1 ulp .*yes"
+check "  its SHA-256 is the file's" says ulp.csv "SHA-256 $(sha256sum < "$work/ulp.csv" | cut -d' ' -f1)"
+
+run digit.csv
+check "one last digit changed: the ulps of the doubles, worked out apart" says digit.csv ", $(expected_ulps digit) ulp"
+check "  and no more than the digits differ" column_says digit.csv Teplota "$(expected_ulps digit) ulp .*no"
+
+run sign.csv
+check "a flipped sign: status 1" status_is sign.csv 1
+check "  names the row and column" says sign.csv "first difference: line 101 (hour 99), sin elevace:"
+check "  differs beyond the digits" column_says sign.csv "sin elevace" "yes (sign, exponent or width)"
+check "  by the ulps across zero, worked out apart" says sign.csv ", $(expected_ulps sign) ulp"
+
+run prefix.csv
+check "a prefix: status 1" status_is prefix.csv 1
+check "  ends early at its row" says prefix.csv "ends early: 689 of 26,300 rows, then a piece of the next"
+check "  and is the table's prefix" says prefix.csv "a prefix of the exact table: its 689 rows are the table's first"
+
+run report.csv
+check "a prefix and sunheat's report: the report quoted" \
+  says report.csv "then sunheat's failure report: \"Exception EInOutError in module sunheat at 00001A2B. / Disk full.\""
+
+run lf.csv
+check "LF line ends: named" says lf.csv "LF line ends instead of CR LF (26,301 lines)"
+check "  every value still compared" says lf.csv "every value of the 26,300 rows compared is the same"
+
+run utf16.csv
+check "UTF-16 with a byte-order mark: named" says utf16.csv "UTF-16 text with a byte-order mark"
+check "  every value still compared" says utf16.csv "every value of the 26,300 rows compared is the same"
+
+run comma.csv
+check "decimal commas: named" says comma.csv "a comma as the decimal mark"
+check "  every value still compared" says comma.csv "every value of the 26,300 rows compared is the same"
+
+run column.csv
+read -r _ column_largest column_count < <(grep '^column ' "$work/expected-ulps")
+check "a whole column changed: the count of fields" column_says column.csv "dec sun" "26,300"
+check "  its largest difference, worked out apart" column_says column.csv "dec sun" "$column_largest ulp"
+check "  the other columns untouched" sh -c "grep -c '^[A-Za-z ]* *0  -  ' '$work/column.csv.out' | grep -qx 5"
+run column.csv --all
+check "--all lists every differing field, tab-separated" \
+  sh -c "test \$(awk -F'\t' 'NR > 1 && NF == 6 && \$3 == \"dec sun\"' '$work/column.csv.out' | wc -l) -eq $column_count"
+check "  with the summary on standard error" grep -q "fields that differ: 26,300" "$work/column.csv.err"
+
+for bad in binary.bin long.csv other.csv does-not-exist; do
+  run $bad
+  check "no table ($bad): status 2" status_is $bad 2
+  check "  one line on standard error, nothing on standard output" \
+    sh -c "test \$(wc -l < '$work/$bad.err') -eq 1 && test ! -s '$work/$bad.out'"
+done
+
+finish
