@@ -1,7 +1,7 @@
 // Runs sunheat.wasm in the page under a WASI shim, shows the run time and
 // the table's SHA-256 beside the expected one, offers the exact bytes as
 // sunheat.csv, and draws the three views of sunheat-plot.
-import { WASI, Fd, Inode, wasi } from "./vendor/browser_wasi_shim/index.js";
+import { WASI, Fd, File, Inode, OpenFile, wasi } from "./vendor/browser_wasi_shim/index.js";
 import { drawCharts } from "./charts.js";
 
 const $ = (id) => document.getElementById(id);
@@ -109,11 +109,58 @@ function download() {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The file given to "Compare a file" as the standard input of
+// sunheat-compare.wasm, the same program as the command; its summary and
+// exit status, shown as they are.
+async function compareFile(file) {
+  $("compare-status").textContent = `Comparing ${file.name}…`;
+  $("compare-status").className = "";
+  $("compare-result").textContent = "";
+  try {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const module = await WebAssembly.compileStreaming(fetch("sunheat-compare.wasm"));
+    const output = new CollectedOutput();
+    const errorOutput = new CollectedOutput();
+    const input = new OpenFile(new File(bytes, { readonly: true }));
+    const shim = new WASI(["sunheat-compare", "-"], [], [input, output, errorOutput], { debug: false });
+    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
+    const status = shim.start(instance);
+    const text = new TextDecoder().decode(output.bytes()) + new TextDecoder().decode(errorOutput.bytes());
+    // The command names standard input; here it is the chosen file.
+    $("compare-result").textContent = text.replaceAll("standard input", file.name);
+    const verdict = ["the exact table", "different", "not comparable"][status] ?? `status ${status}`;
+    $("compare-status").textContent = `${file.name}: ${verdict} (exit status ${status})`;
+    $("compare-status").className = ["same", "different", "trouble"][status] ?? "trouble";
+  } catch (error) {
+    $("compare-status").textContent = "Failed.";
+    $("compare-status").className = "trouble";
+    $("compare-result").textContent = String(error && error.stack ? error.stack : error);
+  }
+}
+
+$("compare-file").addEventListener("change", (event) => {
+  const [file] = event.target.files;
+  if (file) compareFile(file);
+});
+const drop = $("compare-drop");
+drop.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  drop.classList.add("over");
+});
+drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+drop.addEventListener("drop", (event) => {
+  event.preventDefault();
+  drop.classList.remove("over");
+  const [file] = event.dataTransfer.files;
+  if (file) compareFile(file);
+});
+
 // A page opened from a file cannot fetch its program: say so at once, and
 // how to serve it, rather than fail silently at Run.
 if (location.protocol === "file:") {
   $("served-from-file").hidden = false;
   $("run").disabled = true;
+  $("compare-file").disabled = true;
   $("status").textContent = "Needs to be served over HTTP (see above).";
 }
 

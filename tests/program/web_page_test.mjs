@@ -8,7 +8,8 @@
 // read out, and that the time axis zooms (by the wheel, by a pinch); it
 // keeps a screenshot of each size. It also checks the list of files the
 // folder serves, that no request fails, and what the page says when it is
-// opened from a file.
+// opened from a file. "Compare a file" is given fixtures made from the
+// downloaded table and must give sunheat-compare's verdicts.
 //   node web_page_test.mjs PAGE_DIR NODE_MODULES CHROMIUM PYTHON3 SCREENSHOT_PREFIX PINNED_SHA256_FILE
 import { spawn } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -34,7 +35,7 @@ function filesUnder(folder) {
     .sort();
 }
 const servedFiles = [
-  "app.js", "charts.js", "index.html", "style.css", "sunheat.wasm", "table.sha256",
+  "app.js", "charts.js", "index.html", "style.css", "sunheat-compare.wasm", "sunheat.wasm", "table.sha256",
   "vendor/browser_wasi_shim/LICENSE-APACHE", "vendor/browser_wasi_shim/LICENSE-MIT",
   "vendor/browser_wasi_shim/debug.js", "vendor/browser_wasi_shim/fd.js", "vendor/browser_wasi_shim/fs_mem.js",
   "vendor/browser_wasi_shim/fs_opfs.js", "vendor/browser_wasi_shim/index.js", "vendor/browser_wasi_shim/strace.js",
@@ -66,8 +67,12 @@ async function sha256OfDownload(page) {
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
   const stream = await download.createReadStream();
   const hash = createHash("sha256");
-  for await (const chunk of stream) hash.update(chunk);
-  return { name: download.suggestedFilename(), hash: hash.digest("hex") };
+  const chunks = [];
+  for await (const chunk of stream) {
+    hash.update(chunk);
+    chunks.push(chunk);
+  }
+  return { name: download.suggestedFilename(), hash: hash.digest("hex"), bytes: Buffer.concat(chunks) };
 }
 
 const noHorizontalScroll = (page) =>
@@ -108,6 +113,7 @@ async function atSize(browser, port, name, context) {
   check("the download's bytes are the pinned table", download.hash === expected);
   width = await noHorizontalScroll(page);
   check("no horizontal scrolling after Run", width.scroll <= width.inner, JSON.stringify(width));
+  if (!context.hasTouch) await compareFixtures(page, download.bytes);
 
   for (const id of ["temperature", "first-days", "declination"]) {
     const canvas = await page.evaluate((chartId) => {
@@ -175,6 +181,52 @@ async function atSize(browser, port, name, context) {
   await page.screenshot({ path: screenshot, fullPage: true });
   console.log(`screenshot: ${screenshot}`);
   await page.context().close();
+}
+
+// "Compare a file", given fixtures made from the exact table: the verdicts
+// of sunheat-compare (tests/program/compare_test.sh checks the same ones).
+async function compareFixtures(page, table) {
+  const text = table.toString("latin1");
+  const lines = text.split("\r\n");
+  const withField = (line, column, change) => {
+    const rows = [...lines];
+    const fields = rows[line - 1].split(";");
+    fields[column] = change(fields[column]);
+    rows[line - 1] = fields.join(";");
+    return rows.join("\r\n");
+  };
+  const lastDigitUp = (field) => field.slice(0, 16) + String((Number(field[16]) + 1) % 10) + field.slice(17);
+  const column = [...lines];
+  for (let i = 1; i < column.length - 1; i++) {
+    const fields = column[i].split(";");
+    fields[3] = fields[3].slice(0, 15) + (fields[3][15] === "0" ? "1" : "0") + fields[3].slice(16);
+    column[i] = fields.join(";");
+  }
+  const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, "utf16le")]);
+  const cases = [
+    ["exact.csv", table, 0, `the exact table: 3,813,555 bytes, SHA-256 ${expected}`],
+    ["digit.csv", withField(13, 1, lastDigitUp), 1, "first difference: line 13 (hour 11), Teplota:"],
+    ["sign.csv", withField(101, 2, (f) => (f[0] === "-" ? " " : "-") + f.slice(1)), 1, "yes (sign, exponent or width)"],
+    ["prefix.csv", table.subarray(0, 100000), 1, "a prefix of the exact table: its 689 rows are the table's first"],
+    ["report.csv", Buffer.concat([table.subarray(0, 100000),
+                                  Buffer.from("Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n")]),
+     1, "then sunheat's failure report: \"Exception EInOutError in module sunheat at 00001A2B. / Disk full.\""],
+    ["lf.csv", text.replaceAll("\r\n", "\n"), 1, "LF line ends instead of CR LF (26,301 lines)"],
+    ["utf16.csv", utf16, 1, "UTF-16 text with a byte-order mark"],
+    ["comma.csv", text.replaceAll(".", ","), 1, "a comma as the decimal mark"],
+    ["column.csv", column.join("\r\n"), 1, "dec sun          26,300"],
+    ["binary.bin", Buffer.from(Array.from({ length: 4096 }, (_, i) => i % 256)), 2, "not text: not a sunheat table"],
+  ];
+  for (const [name, content, status, says] of cases) {
+    const buffer = Buffer.isBuffer(content) ? content : Buffer.from(content, "latin1");
+    await page.setInputFiles("#compare-file", { name, mimeType: "text/csv", buffer });
+    await page.waitForFunction(() => !document.getElementById("compare-status").textContent.startsWith("Comparing"),
+                               null, { timeout: 60000 });
+    const shown = await page.textContent("#compare-status");
+    const result = await page.textContent("#compare-result");
+    check(`compare ${name}: exit status ${status}`, shown.endsWith(`(exit status ${status})`), shown);
+    check(`compare ${name}: "${says}"`, result.includes(says), result);
+  }
 }
 
 const { server, port } = await serve();
