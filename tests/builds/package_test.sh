@@ -5,10 +5,13 @@
 # build's own program writes. lintian, where installed, reports no errors,
 # no warnings, and no missing hardening. cpack -G RPM, where rpmbuild is installed, makes an RPM
 # of the same files, less the .deb's lintian overrides.
-#   package_test.sh BUILD_DIR SUNHEAT_BINARY
+#   package_test.sh BUILD_DIR SUNHEAT_BINARY [checked|sanitizer-build]
+# (a sanitizer build has no checked calls, so its package's hardening is
+# not the packaged program's and is not checked)
 set -euo pipefail
 build=$1
 sunheat=$2
+hardening=${3:-checked}
 for tool in cpack dpkg-deb; do
   command -v $tool > /dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
@@ -68,6 +71,10 @@ if command -v lintian > /dev/null; then
   cat "$work/lintian.log"
   if grep -q '^[EW]:' "$work/lintian.log"; then echo "lintian reports errors or warnings"; exit 1; fi
   # Built with the distribution's hardening: no note about it either.
-  if grep -q 'hardening-' "$work/lintian.log"; then echo "lintian finds hardening missing"; exit 1; fi
-  echo "lintian: no errors, no warnings, no hardening notes"
+  if [ "$hardening" = checked ]; then
+    if grep -q 'hardening-' "$work/lintian.log"; then echo "lintian finds hardening missing"; exit 1; fi
+    echo "lintian: no errors, no warnings, no hardening notes"
+  else
+    echo "lintian: no errors, no warnings (hardening not checked in a sanitizer build)"
+  fi
 fi
