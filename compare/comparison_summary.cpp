@@ -77,7 +77,7 @@ int PrintVerdict(const Comparison& c, FoundReader& reader, const char* name, FIL
   if (c.endsEarly) {
     Grouped(kTableRows, count);
     std::fprintf(out, "  ends early: %s of %s rows%s", rows, count, c.cutInsideRow ? ", then a piece of the next" : "");
-    if (c.ending[0] != '\0') std::fprintf(out, ", then sunheat's %s: \"%s\"", c.ending[0] == 'R' ? "last-resort line" : "failure report", c.ending);
+    if (c.ending[0] != '\0') std::fprintf(out, ", then sunheat's %s: \"%s\"", c.endingIsLastResort ? "last-resort line" : "failure report", c.ending);
     std::fprintf(out, "\n");
   }
   if (c.extraCharacters > 0) {

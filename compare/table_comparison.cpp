@@ -173,6 +173,7 @@ void TakeEnding(Comparison& c, int32_t start, bool lastResort) {
   }
   text[length] = '\0';
   std::memcpy(c.ending, text, static_cast<size_t>(length) + 1);
+  c.endingIsLastResort = lastResort;
 }
 
 void CompareLine(Comparison& c, const char* expected, int32_t length) {
@@ -256,13 +257,15 @@ void FinishComparison(Comparison& comparison) {
   if (c.reader->encoding != Encoding::Bytes) c.sameBytes = false;
   if (c.rowsCompared < kTableRows) c.endsEarly = true;
   if (!c.foundEnded) {
-    // Bytes after the last row.
+    // Characters after the last row: all that the reader hands out from
+    // here, a report's second line included.
+    const int64_t before = c.reader->characters;
     if (ReadLine(*c.reader, found)) {
       c.sameBytes = false;
-      c.extraCharacters = found.length + (found.end == LineEnd::CrLf ? 2 : found.end == LineEnd::Lf ? 1 : 0);
       bool lastResort = false;
       if (EndingStart(found, lastResort) == 0) TakeEnding(c, 0, lastResort);
-      c.extraCharacters += SkipRest(*c.reader);
+      SkipRest(*c.reader);
+      c.extraCharacters = c.reader->characters - before;
     }
   } else {
     SkipRest(*c.reader);  // for the size and the hash

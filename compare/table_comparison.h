@@ -54,7 +54,8 @@ struct Comparison {
   char foundHeader[64];
   bool endsEarly;
   bool cutInsideRow;
-  char ending[160];          // sunheat's report or last-resort line after the prefix, or empty
+  char ending[160];          // sunheat's report or last-resort line after the rows, or empty
+  bool endingIsLastResort;
   int64_t extraCharacters;
   int64_t rowsDiffering;
   int64_t fieldsDiffering;

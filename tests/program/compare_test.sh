@@ -75,6 +75,7 @@ notes.write(f"column {largest} {changed}\n")
 
 open(f"{work}/prefix.csv", "wb").write(data[:100000])
 open(f"{work}/report.csv", "wb").write(data[:100000] + b"Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n")
+open(f"{work}/after.csv", "wb").write(data + b"Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n")
 open(f"{work}/lf.csv", "wb").write(data.replace(b"\r\n", b"\n"))
 open(f"{work}/utf16.csv", "wb").write(b"\xff\xfe" + data.decode("ascii").encode("utf-16-le"))
 write("comma.csv", [line.replace(b".", b",") for line in lines])
@@ -126,6 +127,10 @@ check "  and is the table's prefix" says prefix.csv "a prefix of the exact table
 run report.csv
 check "a prefix and sunheat's report: the report quoted" \
   says report.csv "then sunheat's failure report: \"Exception EInOutError in module sunheat at 00001A2B. / Disk full.\""
+
+run after.csv
+check "a whole table then a report: every character after it counted, the report quoted" \
+  says after.csv "65 characters after the last row: \"Exception EInOutError in module sunheat at 00001A2B. / Disk full.\""
 
 run lf.csv
 check "LF line ends: named" says lf.csv "LF line ends instead of CR LF (26,301 lines)"
