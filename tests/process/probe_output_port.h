@@ -19,7 +19,8 @@ enum class ReportMishap : uint8_t {
   FaultThenKillAfterWrite,    // an access violation in the first report
                               // write; the second is written, then SIGSEGV
                               // is sent with kill()
-  KillAfterWrite,             // (its second step)
+  KillAfterWrite,             // the next report write is written, then
+                              // SIGSEGV is sent with kill()
 };
 void InReport(ReportMishap mishap);
 
