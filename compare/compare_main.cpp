@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -28,7 +29,7 @@ constexpr char kUsage[] =
     "  --all      list every differing field on standard output, tab-separated:\n"
     "             line, hour, column, expected, found, units in the last place;\n"
     "             the summary then goes to standard error\n"
-    "  --help     this text\n"
+    "  -h, --help this text\n"
     "  --version  the version\n";
 
 // The state of the comparison, in static storage: its buffers are large.
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sunheat-compare: %s: %s\n", name, std::strerror(errno));
       return 2;
     }
+  }
+  // A folder opens as a file on some systems and then fails to read.
+  struct stat fileStatus;
+  if (fstat(fileno(file), &fileStatus) == 0 && S_ISDIR(fileStatus.st_mode)) {
+    std::fprintf(stderr, "sunheat-compare: %s: is a folder, not a table\n", name);
+    return 2;
   }
   // The file's bytes go through the reader's own buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);

@@ -1,18 +1,12 @@
 #include "compare/table_comparison.h"
 
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-const char* const kColumnNames[kColumns] = {"Den", "Teplota", "sin elevace", "dec sun", "sinus omega", "zareni SV"};
-
 namespace {
-
-constexpr char kHeader[] = "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV";
-constexpr int32_t kFieldWidth = 23;
-
-// The line of the other file being compared: one, owned here.
-FoundLine found;
 
 // Copies at most capacity - 1 characters and ends them.
 void CopyText(char* out, int32_t capacity, const char* text, int32_t length) {
@@ -21,15 +15,17 @@ void CopyText(char* out, int32_t capacity, const char* text, int32_t length) {
   out[n] = '\0';
 }
 
+bool IsRowCharacter(char c) {
+  return c == ' ' || c == '-' || c == '+' || c == '.' || c == ',' || c == ';' || c == 'E' || c == 'e' ||
+         (c >= '0' && c <= '9');
+}
+
 // Where sunheat's own ending starts in a line: its failure report
 // ("Exception E..." then the message on the next line) or its last-resort
 // line ("Runtime error N at ..."), after at most a piece of a row (the
 // block boundary the report follows may cut a row anywhere). -1 if none.
 int32_t EndingStart(const FoundLine& line, bool& lastResort) {
   for (int32_t i = 0; i < line.length; ++i) {
-    const char c = line.text[i];
-    const bool rowCharacter = c == ' ' || c == '-' || c == '+' || c == '.' || c == ';' || c == 'E' ||
-                              (c >= '0' && c <= '9');
     const auto startsWith = [&](const char* word) {
       const auto n = static_cast<int32_t>(std::strlen(word));
       return line.length - i >= n && std::memcmp(line.text + i, word, static_cast<size_t>(n)) == 0;
@@ -42,9 +38,39 @@ int32_t EndingStart(const FoundLine& line, bool& lastResort) {
       lastResort = true;
       return i;
     }
-    if (!rowCharacter) return -1;
+    if (!IsRowCharacter(line.text[i])) return -1;
   }
   return -1;
+}
+
+// The fields of a line, split at a separator; a field in quotation marks
+// is taken without them. Returns the number of fields, at most capacity
+// (one more than that means "more").
+struct Fields {
+  int32_t start[kColumns + 1];
+  int32_t length[kColumns + 1];
+  int count;
+  bool quoted;
+};
+Fields SplitFields(const char* text, int32_t length, char separator) {
+  Fields f{};
+  int32_t start = 0;
+  for (int32_t i = 0; i <= length && f.count <= kColumns; ++i) {
+    if (i == length || text[i] == separator) {
+      int32_t s = start;
+      int32_t n = i - start;
+      if (n >= 2 && text[s] == '"' && text[s + n - 1] == '"') {
+        f.quoted = true;
+        ++s;
+        n -= 2;
+      }
+      f.start[f.count] = s;
+      f.length[f.count] = n;
+      ++f.count;
+      start = i + 1;
+    }
+  }
+  return f;
 }
 
 // A field as the double it denotes; false when it is no number.
@@ -53,6 +79,11 @@ bool FieldValue(const char* text, int32_t length, double& value) {
   if (length <= 0 || length >= static_cast<int32_t>(sizeof copy)) return false;
   std::memcpy(copy, text, static_cast<size_t>(length));
   copy[length] = '\0';
+  // strtod takes hexadecimal, "inf" and "nan" too; a table's numbers are
+  // decimal, so those are no numbers here.
+  for (int32_t i = 0; i < length; ++i) {
+    if (!IsRowCharacter(copy[i]) || copy[i] == ',' || copy[i] == ';') return false;
+  }
   char* end = nullptr;
   value = std::strtod(copy, &end);
   return end == copy + length;
@@ -74,23 +105,65 @@ uint64_t UnitsInTheLastPlace(double a, double b) {
   return ka > kb ? ka - kb : kb - ka;
 }
 
-// What the digits do not carry: the width, the sign and the exponent.
-bool DiffersBeyondDigits(const char* expected, const char* text, int32_t length) {
-  if (length != kFieldWidth) return true;
-  if (expected[0] != text[0]) return true;
-  return std::memcmp(expected + kFieldWidth - 6, text + kFieldWidth - 6, 6) != 0;
+// The decimal exponent of a double as scientific notation writes it.
+int DecimalExponent(double value) {
+  if (value == 0) return 0;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.16e", value);
+  return std::atoi(std::strchr(text, 'e') + 1);
 }
 
 void Record(Comparison& c, const FieldDifference& difference) {
-  ++c.fieldsDiffering;
-  if (!c.haveFirst) {
-    c.haveFirst = true;
-    c.first = difference;
+  if (difference.sameValue) {
+    ++c.fieldsWrittenDifferently;
+    if (!c.haveFirstWriting) {
+      c.haveFirstWriting = true;
+      c.firstWriting = difference;
+    }
+  } else {
+    ++c.fieldsDiffering;
+    if (!c.haveFirst) {
+      c.haveFirst = true;
+      c.first = difference;
+    }
   }
   if (c.listener != nullptr) c.listener(difference);
 }
 
-void CompareRow(Comparison& c, const char* expected, const FoundLine& line) {
+void CompareField(Comparison& c, int column, const char* want, int32_t wantLength, const char* got, int32_t gotLength,
+                  bool& rowDiffers) {
+  FieldDifference d{};
+  d.line = c.line;
+  d.column = column;
+  CopyText(d.expected, sizeof d.expected, want, wantLength);
+  CopyText(d.found, sizeof d.found, got, gotLength);
+  ColumnFinding& finding = c.columns[column];
+  d.comparable = FieldValue(want, wantLength, d.expectedValue) && FieldValue(got, gotLength, d.foundValue);
+  if (d.comparable &&
+      std::bit_cast<uint64_t>(d.expectedValue) == std::bit_cast<uint64_t>(d.foundValue)) {
+    d.sameValue = true;
+    ++finding.writtenDifferently;
+    Record(c, d);
+    return;
+  }
+  rowDiffers = true;
+  ++finding.differing;
+  if (d.comparable) {
+    d.ulps = UnitsInTheLastPlace(d.expectedValue, d.foundValue);
+    if (d.ulps > finding.largestUlps || finding.differing == 1) {
+      finding.largestUlps = d.ulps;
+      finding.largestExpected = d.expectedValue;
+      finding.largestFound = d.foundValue;
+    }
+    if (std::signbit(d.expectedValue) != std::signbit(d.foundValue)) finding.signDiffers = true;
+    if (DecimalExponent(d.expectedValue) != DecimalExponent(d.foundValue)) finding.exponentDiffers = true;
+  } else {
+    finding.notANumber = true;
+  }
+  Record(c, d);
+}
+
+void CompareRow(Comparison& c, const char* expected, int32_t expectedLength, const FoundLine& line) {
   // The separator: ";" with a decimal comma read as a point, or "," alone.
   char row[kLineCapacity];
   std::memcpy(row, line.text, static_cast<size_t>(line.length));
@@ -107,55 +180,49 @@ void CompareRow(Comparison& c, const char* expected, const FoundLine& line) {
     c.commaSeparator = true;
     separator = ',';
   }
-  // The fields.
-  int32_t starts[kColumns + 1];
-  int32_t lengths[kColumns + 1];
-  int fields = 0;
-  starts[0] = 0;
-  for (int32_t i = 0; i <= length && fields <= kColumns; ++i) {
-    if (i == length || row[i] == separator) {
-      lengths[fields] = i - starts[fields];
-      ++fields;
-      if (fields <= kColumns) starts[fields] = i + 1;
-    }
-  }
-  if (fields != kColumns) {
+  const Fields want = SplitFields(expected, expectedLength, ';');
+  const Fields got = SplitFields(row, length, separator);
+  if (got.quoted) c.quoted = true;
+  if (got.count != want.count) {
     ++c.rowsDiffering;
     FieldDifference d{};
     d.line = c.line;
     d.column = -1;
-    CopyText(d.expected, sizeof d.expected, expected, kFieldWidth);
+    CopyText(d.expected, sizeof d.expected, expected, want.length[0]);
     CopyText(d.found, sizeof d.found, line.text, line.length);
     Record(c, d);
     return;
   }
   bool rowDiffers = false;
-  for (int column = 0; column < kColumns; ++column) {
-    const char* want = expected + column * (kFieldWidth + 1);
-    const char* got = row + starts[column];
-    const int32_t gotLength = lengths[column];
-    if (gotLength == kFieldWidth && std::memcmp(want, got, kFieldWidth) == 0) continue;
-    rowDiffers = true;
-    FieldDifference d{};
-    d.line = c.line;
-    d.column = column;
-    CopyText(d.expected, sizeof d.expected, want, kFieldWidth);
-    CopyText(d.found, sizeof d.found, got, gotLength);
-    ColumnFinding& finding = c.columns[column];
-    ++finding.differing;
-    double wantValue = 0;
-    double gotValue = 0;
-    d.comparable = FieldValue(want, kFieldWidth, wantValue) && FieldValue(got, gotLength, gotValue);
-    if (d.comparable) {
-      d.ulps = UnitsInTheLastPlace(wantValue, gotValue);
-      if (d.ulps > finding.largestUlps) finding.largestUlps = d.ulps;
-    } else {
-      finding.notANumber = true;
+  for (int column = 0; column < want.count; ++column) {
+    const char* wantText = expected + want.start[column];
+    const char* gotText = row + got.start[column];
+    if (got.length[column] == want.length[column] &&
+        std::memcmp(wantText, gotText, static_cast<size_t>(want.length[column])) == 0) {
+      continue;
     }
-    if (DiffersBeyondDigits(want, got, gotLength)) finding.beyondDigits = true;
-    Record(c, d);
+    CompareField(c, column, wantText, want.length[column], gotText, got.length[column], rowDiffers);
   }
   if (rowDiffers) ++c.rowsDiffering;
+}
+
+// The header, field by field without quotation marks: another header, or
+// the same in quotation marks.
+void CompareHeader(Comparison& c, const char* expected, int32_t expectedLength, const FoundLine& line) {
+  const Fields want = SplitFields(expected, expectedLength, ';');
+  const Fields got = SplitFields(line.text, line.length, ';');
+  bool same = got.count == want.count;
+  for (int i = 0; same && i < want.count; ++i) {
+    same = got.length[i] == want.length[i] &&
+           std::memcmp(expected + want.start[i], line.text + got.start[i], static_cast<size_t>(want.length[i])) == 0;
+  }
+  if (same) {
+    if (got.quoted) c.quoted = true;
+    return;
+  }
+  c.headerDiffers = true;
+  CopyText(c.foundHeader, kShownHeader + 1, line.text, line.length);
+  if (line.length > kShownHeader || line.tooLong) std::strcat(c.foundHeader, "...");
 }
 
 // The ending after the prefix, quoted: the report's two lines joined by
@@ -166,19 +233,30 @@ void TakeEnding(Comparison& c, int32_t start, bool lastResort) {
   const auto append = [&](const char* piece, int32_t n) {
     for (int32_t i = 0; i < n && length < static_cast<int32_t>(sizeof text) - 1; ++i) text[length++] = piece[i];
   };
-  append(found.text + start, found.length - start);
-  if (!lastResort && ReadLine(*c.reader, found)) {
+  append(c.found.text + start, c.found.length - start);
+  if (!lastResort && ReadLine(*c.reader, c.found)) {
     append(" / ", 3);
-    append(found.text, found.length);
+    append(c.found.text, c.found.length);
   }
   text[length] = '\0';
   std::memcpy(c.ending, text, static_cast<size_t>(length) + 1);
   c.endingIsLastResort = lastResort;
 }
 
+// A line of nothing but a row's characters, shorter than a row: the piece
+// a file cut inside a row ends with.
+bool IsPieceOfRow(const FoundLine& line, int32_t rowLength) {
+  if (line.end != LineEnd::None || line.length >= rowLength) return false;
+  for (int32_t i = 0; i < line.length; ++i) {
+    if (!IsRowCharacter(line.text[i]) && line.text[i] != '"') return false;
+  }
+  return true;
+}
+
 void CompareLine(Comparison& c, const char* expected, int32_t length) {
   ++c.line;
   if (c.foundEnded || c.trouble != Trouble::None) return;
+  FoundLine& found = c.found;
   if (!ReadLine(*c.reader, found)) {
     c.foundEnded = true;
     c.sameBytes = false;
@@ -199,10 +277,7 @@ void CompareLine(Comparison& c, const char* expected, int32_t length) {
   }
   if (c.line == 1) {
     if (found.end == LineEnd::Lf) ++c.lfLines;
-    if (found.length != length || std::memcmp(found.text, kHeader, sizeof kHeader - 1) != 0) {
-      c.headerDiffers = true;
-      CopyText(c.foundHeader, sizeof c.foundHeader, found.text, found.length);
-    }
+    CompareHeader(c, expected, length, found);
     return;
   }
   bool lastResort = false;
@@ -214,24 +289,55 @@ void CompareLine(Comparison& c, const char* expected, int32_t length) {
     return;
   }
   if (found.end == LineEnd::Lf) ++c.lfLines;
-  if (found.end == LineEnd::None && found.length < length) {
+  if (IsPieceOfRow(found, length)) {
     // The file's last bytes: a piece of a row.
     c.foundEnded = true;
     c.cutInsideRow = true;
     return;
   }
+  if (found.end == LineEnd::None) c.lastLineUnended = true;
   const int64_t before = c.rowsDiffering;
-  CompareRow(c, expected, found);
+  CompareRow(c, expected, length, found);
   ++c.rowsCompared;
-  // A first row that is not six fields under a header that is not the
-  // table's: this is no table at all.
-  if (c.line == 2 && c.headerDiffers && c.rowsDiffering > before && c.first.column == -1) {
+  // A first row that is not a row under a header that is not the table's:
+  // this is no table at all.
+  if (c.line == 2 && c.headerDiffers && c.rowsDiffering > before && (c.first.column == -1 || !c.first.comparable)) {
     c.trouble = Trouble::NotATable;
     c.troubleLine = 1;
   }
 }
 
+// The lines after the last row: sunheat's ending, or more rows, or other
+// characters; all counted.
+void TakeRest(Comparison& c) {
+  const int64_t before = c.reader->characters;
+  while (ReadLine(*c.reader, c.found)) {
+    c.sameBytes = false;
+    bool lastResort = false;
+    if (c.ending[0] == '\0' && EndingStart(c.found, lastResort) == 0) {
+      TakeEnding(c, 0, lastResort);
+      continue;
+    }
+    bool row = !c.found.binary && !c.found.tooLong;
+    for (int32_t i = 0; row && i < c.found.length; ++i) row = IsRowCharacter(c.found.text[i]) || c.found.text[i] == '"';
+    if (row && SplitFields(c.found.text, c.found.length, ';').count == kColumns) ++c.extraRows;
+  }
+  c.extraCharacters = c.reader->characters - before;
+}
+
 }  // namespace
+
+int AgreeingDigits(double a, double b) {
+  if (std::signbit(a) != std::signbit(b) && !(a == 0 && b == 0)) return 0;
+  for (int digits = 17; digits >= 1; --digits) {
+    char x[40];
+    char y[40];
+    std::snprintf(x, sizeof x, "%.*e", digits - 1, a);
+    std::snprintf(y, sizeof y, "%.*e", digits - 1, b);
+    if (std::strcmp(x, y) == 0) return digits;
+  }
+  return 0;
+}
 
 void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceListener listener) {
   comparison = Comparison{};
@@ -242,6 +348,7 @@ void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceList
 
 void CompareExpected(Comparison& comparison, const unsigned char* bytes, int32_t count) {
   Comparison& c = comparison;
+  c.expectedBytes += count;
   for (int32_t i = 0; i < count; ++i) {
     if (c.expectedLength < static_cast<int32_t>(sizeof c.expectedLine)) c.expectedLine[c.expectedLength++] = static_cast<char>(bytes[i]);
     if (bytes[i] == '\n') {
@@ -255,21 +362,22 @@ void FinishComparison(Comparison& comparison) {
   Comparison& c = comparison;
   if (c.trouble != Trouble::None) return;
   if (c.reader->encoding != Encoding::Bytes) c.sameBytes = false;
-  if (c.rowsCompared < kTableRows) c.endsEarly = true;
+  if (c.rowsCompared < ExpectedRows(c)) c.endsEarly = true;
   if (!c.foundEnded) {
-    // Characters after the last row: all that the reader hands out from
-    // here, a report's second line included.
-    const int64_t before = c.reader->characters;
-    if (ReadLine(*c.reader, found)) {
-      c.sameBytes = false;
-      bool lastResort = false;
-      if (EndingStart(found, lastResort) == 0) TakeEnding(c, 0, lastResort);
-      SkipRest(*c.reader);
-      c.extraCharacters = c.reader->characters - before;
-    }
+    TakeRest(c);
   } else {
     SkipRest(*c.reader);  // for the size and the hash
   }
-  if (c.reader->readError) c.trouble = Trouble::ReadError;
+  if (c.reader->readError) {
+    c.trouble = Trouble::ReadError;
+    return;
+  }
   if (c.reader->oddByte) c.sameBytes = false;
+  // No row, no piece of one and no report after the header: no table here.
+  if (c.rowsCompared == 0 && !c.cutInsideRow && c.ending[0] == '\0') {
+    c.trouble = c.reader->characters == 0 ? Trouble::Empty
+                : !c.headerDiffers            ? Trouble::OnlyHeader
+                                              : Trouble::NotATable;
+    c.troubleLine = 1;
+  }
 }

@@ -7,9 +7,6 @@
 #include "output/text_channel.h"
 
 void WriteHeader() {
-  static constexpr std::string_view kColumnNames[kRowFields] = {
-      "Den", "Teplota", "sin elevace", "dec sun", "sinus omega", "zareni SV",
-  };
   for (int i = 0; i < kRowFields; ++i) {
     if (i > 0) PutChar(';');
     const std::string_view name = kColumnNames[i];

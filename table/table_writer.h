@@ -8,6 +8,8 @@
 // (one line, 143 bytes, then CR LF).
 #pragma once
 
+#include <string_view>
+
 #include "numeric/extended.h"
 #include "text/real_text.h"
 
@@ -15,6 +17,12 @@ inline constexpr int kRowFields = 6;
 inline constexpr int kNumberWidth = kFieldWidth;
 // A row without its line end: six fields and five separators.
 inline constexpr int kRowLength = kRowFields * kNumberWidth + kRowFields - 1;
+
+// The header's column names, in the rows' order; the header line is them
+// joined by ";".
+inline constexpr std::string_view kColumnNames[kRowFields] = {
+    "Den", "Teplota", "sin elevace", "dec sun", "sinus omega", "zareni SV",
+};
 
 // "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV" and CR LF.
 void WriteHeader();

@@ -5,9 +5,12 @@
 # compared where the rows can be read (status 1): one field a unit off in
 # the last place of its double, one changed in its last digit, a flipped
 # sign, a prefix with and without sunheat's report, LF line ends, UTF-16
-# with a byte-order mark, decimal commas, a whole column changed; and input
-# that is no table at all (status 2, one line on standard error). The units
-# in the last place are worked out here by Python, apart from the program.
+# and UTF-8 byte-order marks, decimal commas, quoted fields, a whole column
+# changed, the same values written by other programs (15 and 6 significant
+# digits, no leading blank, two-digit exponents), rows after the last; and
+# input that is no table at all (status 2, one line on standard error). The
+# units in the last place and the hashes are worked out here by Python and
+# sha256sum, apart from the program.
 #   compare_test.sh SUNHEAT SUNHEAT_COMPARE PINNED_SHA256_FILE
 set -uo pipefail
 sunheat=$1
@@ -82,8 +85,37 @@ write("comma.csv", [line.replace(b".", b",") for line in lines])
 open(f"{work}/binary.bin", "wb").write(bytes(range(256)) * 64)
 open(f"{work}/long.csv", "wb").write(lines[0] + b"\r\n" + b"7" * 1000000 + b"\r\n")
 open(f"{work}/other.csv", "wb").write(b"a;b;c\r\n1;2;3\r\n")
+
+# The same values written by other programs.
+def rewritten(name, write_value):
+    out = [lines[0]] + [b";".join(write_value(float(x)).encode() for x in line.split(b";")) for line in lines[1:-1]]
+    open(f"{work}/{name}", "wb").write(b"\r\n".join(out) + b"\r\n")
+blank = lambda v: "" if math.copysign(1, v) < 0 else " "
+rewritten("digits15.csv", lambda v: "%.15g" % v)
+rewritten("noblank.csv", lambda v: "%.14E" % v)
+rewritten("exponent2.csv", lambda v: blank(v) + "%.14E" % v)
+rewritten("digits6.csv", lambda v: "%.6g" % v)
+# Hour 0's first sine to six digits, as the 6-digit file has it: the ulps
+# between the two doubles and the digits they share.
+six = float("%.6g" % float(field(2, 2)))
+notes.write(f"six {ulps(field(2, 2), repr(six))}\n")
+
+write("quoted.csv", [b";".join(b'"' + f + b'"' for f in line.split(b";")) if line else line for line in lines])
+open(f"{work}/extra-rows.csv", "wb").write(data + lines[5] + b"\r\n" + lines[6] + b"\r\n")
+open(f"{work}/no-final-crlf.csv", "wb").write(data[:-2])
+open(f"{work}/utf8-mark.csv", "wb").write(b"\xef\xbb\xbf" + data)
+open(f"{work}/utf16-be.csv", "wb").write(b"\xfe\xff" + data.decode("ascii").encode("utf-16-be"))
+open(f"{work}/lf-prefix.csv", "wb").write(data[:100000].replace(b"\r\n", b"\n"))
+# A prefix whose length leaves 55 bytes in SHA-256's last block: the one
+# padding byte and the length fill it exactly.
+open(f"{work}/length55.csv", "wb").write(data[:64 * 1561 + 55])
+open(f"{work}/empty.csv", "wb").write(b"")
+open(f"{work}/header-only.csv", "wb").write(lines[0] + b"\r\n")
+open(f"{work}/hello.csv", "wb").write(b"hello world\n")
+open(f"{work}/long-header.csv", "wb").write(b"x" * 300 + b"\r\n" + data.split(b"\r\n", 1)[1])
 PY
 expected_ulps() { awk -v what="$1" '$1 == what { print $2 }' "$work/expected-ulps"; }
+grouped() { echo "$1" | rev | sed 's/[0-9]\{3\}/&,/g; s/,$//' | rev; }  # 6485 as 6,485
 
 run() {  # run FIXTURE [OPTIONS]: its standard output, error and status in the work folder
   "$compare" "${@:2}" "$work/$1" > "$work/$1.out" 2> "$work/$1.err"
@@ -106,18 +138,18 @@ check "one field one ulp off: status 1" status_is ulp.csv 1
 check "  names that row and column" says ulp.csv "first difference: line 13 (hour 11), Teplota:"
 check "  as 1 ulp" test "$(expected_ulps ulp)" = 1
 check "  and says 1 ulp" says ulp.csv ", 1 ulp"
-check "  its width differs beyond the digits" column_says ulp.csv Teplota "1 ulp .*yes"
+check "  neither its sign nor its exponent differs" column_says ulp.csv Teplota "1 ulp, 15 digits agree *same"
 check "  its SHA-256 is the file's" says ulp.csv "SHA-256 $(sha256sum < "$work/ulp.csv" | cut -d' ' -f1)"
 
 run digit.csv
-check "one last digit changed: the ulps of the doubles, worked out apart" says digit.csv ", $(expected_ulps digit) ulp"
-check "  and no more than the digits differ" column_says digit.csv Teplota "$(expected_ulps digit) ulp .*no"
+check "one last digit changed: the ulps of the doubles, worked out apart" says digit.csv ", $(grouped "$(expected_ulps digit)") ulp"
+check "  and no more than the digits differ" column_says digit.csv Teplota "$(grouped "$(expected_ulps digit)") ulp, 14 digits agree *same"
 
 run sign.csv
 check "a flipped sign: status 1" status_is sign.csv 1
 check "  names the row and column" says sign.csv "first difference: line 101 (hour 99), sin elevace:"
-check "  differs beyond the digits" column_says sign.csv "sin elevace" "yes (sign, exponent or width)"
-check "  by the ulps across zero, worked out apart" says sign.csv ", $(expected_ulps sign) ulp"
+check "  its sign differs, its exponent not" column_says sign.csv "sin elevace" "0 digits agree *sign differs$"
+check "  by the ulps across zero, worked out apart" says sign.csv ", $(grouped "$(expected_ulps sign)") ulp"
 
 run prefix.csv
 check "a prefix: status 1" status_is prefix.csv 1
@@ -147,18 +179,74 @@ check "  every value still compared" says comma.csv "every value of the 26,300 r
 run column.csv
 read -r _ column_largest column_count < <(grep '^column ' "$work/expected-ulps")
 check "a whole column changed: the count of fields" column_says column.csv "dec sun" "26,300"
-check "  its largest difference, worked out apart" column_says column.csv "dec sun" "$column_largest ulp"
+check "  its largest difference, worked out apart" column_says column.csv "dec sun" "$(grouped "$column_largest") ulp"
 check "  the other columns untouched" sh -c "grep -c '^[A-Za-z ]* *0  -  ' '$work/column.csv.out' | grep -qx 5"
 run column.csv --all
 check "--all lists every differing field, tab-separated" \
   sh -c "test \$(awk -F'\t' 'NR > 1 && NF == 6 && \$3 == \"dec sun\"' '$work/column.csv.out' | wc -l) -eq $column_count"
-check "  with the summary on standard error" grep -q "fields that differ: 26,300" "$work/column.csv.err"
+check "  with the summary on standard error" grep -q "fields whose value differs: 26,300" "$work/column.csv.err"
 
-for bad in binary.bin long.csv other.csv does-not-exist; do
+for written in digits15.csv noblank.csv exponent2.csv; do
+  run $written
+  check "the same values written differently ($written): status 1" status_is $written 1
+  check "  said in one line" says $written "every value of the 26,300 rows compared is the same; only how they are written differs"
+  check "  every field counted, the first shown" says $written "157,800 fields hold the same value written differently (first: line 2 (hour 0), Den"
+  check "  no difference of sign or exponent claimed" sh -c "! tail -n +2 '$work/$written.out' | grep -q 'sign\|exponent\|first difference'"
+done
+run digits6.csv
+check "six significant digits: the first value that differs, not the first written differently" \
+  says digits6.csv "first difference: line 2 (hour 0), sin elevace: expected \"-2.67238374649296E-0001\", found \"-0.267238\""
+check "  its distance grouped, worked out apart, and the digits that agree in words" \
+  says digits6.csv "$(grouped "$(expected_ulps six)") ulp, agrees to 6 significant digits"
+check "  every column: six digits agree" sh -c "test \$(grep -c ' ulp, 6 digits agree *same$' '$work/digits6.csv.out') -eq 6"
+
+run quoted.csv
+check "quoted fields: named" says quoted.csv "fields in quotation marks"
+check "  the values inside compared" says quoted.csv "every value of the 26,300 rows compared is the same"
+run extra-rows.csv
+check "two rows after the last: counted as rows" says extra-rows.csv "290 characters after the last row (2 more rows)"
+run no-final-crlf.csv
+check "no final CR LF: named" says no-final-crlf.csv "the last line has no CR LF"
+check "  every row compared, the last one too" says no-final-crlf.csv "every value of the 26,300 rows compared is the same"
+run utf8-mark.csv
+check "a UTF-8 byte-order mark: named" says utf8-mark.csv "a UTF-8 byte-order mark before the header"
+check "  the header after it is the table's" sh -c "! grep -q 'header differs' '$work/utf8-mark.csv.out'"
+check "  every value still compared" says utf8-mark.csv "every value of the 26,300 rows compared is the same"
+run utf16-be.csv
+check "UTF-16 big-endian: named" says utf16-be.csv "UTF-16 text with a byte-order mark (big-endian)"
+check "  every value still compared" says utf16-be.csv "every value of the 26,300 rows compared is the same"
+run lf-prefix.csv
+check "an LF prefix: ends early, with LF ends" says lf-prefix.csv "ends early: 689 of 26,300 rows"
+check "  not called the table's prefix" sh -c "! grep -q 'a prefix of the exact table' '$work/lf-prefix.csv.out'"
+run length55.csv
+check "a length of 55 past a block: the file's SHA-256" says length55.csv "SHA-256 $(sha256sum < "$work/length55.csv" | cut -d' ' -f1))"
+run long-header.csv
+check "a long header shown cut, with an ellipsis" says long-header.csv "the header differs: \"$(printf 'x%.0s' $(seq 100))...\""
+run prefix.csv
+check "a prefix without a report: what to do" says prefix.csv "the file was cut short, or the run was stopped"
+run lf.csv
+check "LF ends: what to do" says lf.csv "make the file again"
+run utf16.csv
+check "UTF-16: what to do" says utf16.csv "cmd /c \"sunheat.exe > sunheat.csv\""
+
+mkdir "$work/folder"
+for bad in binary.bin long.csv other.csv does-not-exist empty.csv header-only.csv hello.csv folder; do
   run $bad
   check "no table ($bad): status 2" status_is $bad 2
   check "  one line on standard error, nothing on standard output" \
     sh -c "test \$(wc -l < '$work/$bad.err') -eq 1 && test ! -s '$work/$bad.out'"
 done
+
+check "no table: empty said" grep -q "empty.csv: is empty: no table" "$work/empty.csv.err"
+check "  nor the header alone" grep -q "header-only.csv: holds the header and no row" "$work/header-only.csv.err"
+mkfifo "$work/fifo"
+: > "$work/fifo" &
+run fifo
+wait
+check "  a FIFO closed without data is empty: status 2" status_is fifo 2
+check "  and said" grep -q "fifo: is empty" "$work/fifo.err"
+check "  a folder named as a folder" grep -q "folder: is a folder" "$work/folder.err"
+"$compare" --help > "$work/help.out"
+check "--help lists -h" grep -q -- "-h, --help" "$work/help.out"
 
 finish
