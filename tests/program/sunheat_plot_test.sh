@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # tools/sunheat-plot: renders a small table and a whole run's table, with
-# CR LF or LF line ends, a prefix of a table and a run that ended in its
-# report, as PNG pictures of the expected dimensions; refuses what is
+# CR LF or LF line ends, tables saved again by other programs, a prefix of
+# a table and a run that ended in its report, as PNG pictures of the
+# expected dimensions, saying where a table ends early; refuses what is
 # neither a table nor a prefix of one with one line on standard error and
 # status 2; takes every output name literally and never leaves a partial
-# picture.
+# picture; blames a full temporary folder on itself, not on the input.
 #   sunheat_plot_test.sh SOURCE_DIR SUNHEAT_BINARY
 set -uo pipefail
 source_dir=$1
@@ -27,7 +28,8 @@ is_picture() {  # is_picture FILE MIN_BYTES
 
 "$plot" -o "$work/small.png" "$source_dir/tests/program/fixtures/first_day.csv" 2> "$work/err"
 check "small table renders" is_picture "$work/small.png" 20000
-check "no diagnostics for a table" test ! -s "$work/err"
+check "  a first day: says it ends early, before hour 24" \
+  grep -qx "sunheat-plot: $source_dir/tests/program/fixtures/first_day.csv: the table ends early, before hour 24" "$work/err"
 
 "$sunheat" > "$work/run.csv"
 "$plot" -o "$work/run.png" < "$work/run.csv"
@@ -38,7 +40,37 @@ check "a table with LF line ends renders" is_picture "$work/lf.png" 50000
 head -c 100000 "$work/run.csv" > "$work/cut.csv"  # ends in the middle of a row
 "$plot" -o "$work/cut.png" "$work/cut.csv" 2> "$work/err"
 check "a prefix cut in the middle of a row renders" is_picture "$work/cut.png" 20000
-check "no diagnostics for a prefix" test ! -s "$work/err"
+check "  and says on standard error where it ends and that its last line was cut" \
+  grep -qx "sunheat-plot: $work/cut.csv: the table ends early, before hour 689; its last line was cut" "$work/err"
+head -n 690 "$work/run.csv" > "$work/whole-rows.csv"  # 689 whole rows
+"$plot" -o "$work/whole-rows.png" "$work/whole-rows.csv" 2> "$work/err"
+check "a prefix of whole rows says where it ends" \
+  grep -qx "sunheat-plot: $work/whole-rows.csv: the table ends early, before hour 689" "$work/err"
+check "  and its heading differs from the cut one's" sh -c "! cmp -s '$work/whole-rows.png' '$work/cut.png'"
+
+# The same table saved again by other programs: drawn as the table is.
+python3 - "$work" <<'PY'
+import math, sys
+work = sys.argv[1]
+data = open(f"{work}/run.csv", "rb").read()
+lines = data.split(b"\r\n")[:-1]
+def rewritten(name, write_value, separator=b";", quote=b""):
+    out = [lines[0].replace(b";", separator)]
+    out += [separator.join(quote + write_value(float(x)).encode() + quote for x in line.split(b";")) for line in lines[1:]]
+    open(f"{work}/{name}", "wb").write(b"\r\n".join(out) + b"\r\n")
+open(f"{work}/utf8-mark.csv", "wb").write(b"\xef\xbb\xbf" + data)
+open(f"{work}/utf16.csv", "wb").write(b"\xff\xfe" + data.decode("ascii").encode("utf-16-le"))
+open(f"{work}/comma.csv", "wb").write(data.replace(b".", b","))
+rewritten("digits15.csv", lambda v: "%.15g" % v)
+rewritten("digits6.csv", lambda v: "%.6g" % v)
+rewritten("quoted-commas.csv", lambda v: "%.17g" % v, separator=b",", quote=b'"')
+PY
+for saved in utf8-mark utf16 comma digits15 digits6 quoted-commas; do
+  "$plot" -o "$work/$saved.png" "$work/$saved.csv" 2> "$work/err"
+  check "a table saved again ($saved) renders" is_picture "$work/$saved.png" 50000
+  check "  without a word on standard error" test ! -s "$work/err"
+done
+check "  and the 15-digit one as the table itself" cmp -s "$work/digits15.png" "$work/run.png"
 
 refuse() {  # refuse NAME CONTENT EXPECTED_FRAGMENT
   printf '%b' "$2" > "$work/$1"
@@ -51,12 +83,12 @@ header='Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV\r\n'
 row=' 0.00000000000000E+0000; 3.00000000000000E+0002;-2.67238374649296E-0001; 2.35000000000000E+0001; 6.98296672221876E-0015;-0.00000000000000E+0000\r\n'
 check "refuses an empty file" refuse empty '' "empty"
 check "refuses another CSV" refuse other 'a;b;c\r\n1;2;3\r\n' "line 1: not a sunheat header"
-check "refuses rows out of order" refuse order "$header${row/ 0.00000000000000E+0000;/ 4.16666666666667E-0002;}" "line 2: day  4.16666666666667E-0002 is not hour 0"
+check "refuses rows out of order" refuse order "$header${row/ 0.00000000000000E+0000;/ 4.16666666666667E-0002;}" "line 2: day 4.16666666666667E-0002 is not hour 0"
 check "refuses a header alone" refuse header "$header" "a header but no rows"
 check "refuses a header and one row" refuse one "$header$row" "one row; a plot needs at least two"
 check "refuses lines after a report" refuse after-report "$header$row"'Exception EInOutError in module sunheat at 00001B5D.\nDisk full.\r\n'"$row" "line 3"
 check "refuses a short row" refuse short "$header$row"' 1.0;2.0\r\n' "line 3: expected 6 fields, found 2"
-check "refuses a malformed number" refuse number "$header${row/3.00000000000000E+0002/3.0E+0002             }" "line 2: field 2 is not a sunheat number"
+check "refuses a malformed number" refuse number "$header${row/3.00000000000000E+0002/3.0E+0002x}" "line 2: field 2 is not a number"
 check "refuses binary bytes" refuse binary '\x89PNG\r\n\x1a\n\x00\x00' "line 1"
 "$plot" -o "$work/missing.png" "$work/does-not-exist" 2> "$work/err"
 check "refuses a missing file with status 2" test $? -eq 2 -a "$(wc -l < "$work/err")" -eq 1
@@ -65,15 +97,21 @@ check "refuses a missing file with status 2" test $? -eq 2 -a "$(wc -l < "$work/
 # boundary cuts it), then the two-line report or the last-resort line. It
 # is drawn, and the picture carries the note that the table ends early.
 head -c 100000 "$work/run.csv" > "$work/prefix.csv"
-"$plot" -o "$work/prefix.png" "$work/prefix.csv"
-for ending in report resort; do
+"$plot" -o "$work/prefix.png" "$work/prefix.csv" 2> /dev/null
+# A 64-bit program's last-resort line has an address of 16 digits.
+for ending in report resort resort64; do
   cp "$work/prefix.csv" "$work/$ending.csv"
   case $ending in
-    report) printf 'Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n' >> "$work/$ending.csv" ;;
-    resort) printf 'Runtime error 216 at 00401A2B\r\n' >> "$work/$ending.csv" ;;
+    report) printf 'Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n' >> "$work/$ending.csv"
+            said='before hour 689: Disk full.' ;;
+    resort) printf 'Runtime error 216 at 00401A2B\r\n' >> "$work/$ending.csv"
+            said='before hour 689: Runtime error 216 at 00401A2B' ;;
+    resort64) printf 'Runtime error 216 at 000055D0C0FFEE12\r\n' >> "$work/$ending.csv"
+              said='before hour 689: Runtime error 216 at 000055D0C0FFEE12' ;;
   esac
   "$plot" -o "$work/$ending.png" "$work/$ending.csv" 2> "$work/err"
-  check "a run that ended in its $ending is drawn" sh -c "test $? -eq 0 && test ! -s '$work/err'"
+  check "a run that ended in its $ending is drawn" sh -c "test $? -eq 0"
+  check "  saying why on standard error" grep -qxF "sunheat-plot: $work/$ending.csv: the table ends early, $said" "$work/err"
   check "  as a picture" is_picture "$work/$ending.png" 20000
   check "  with a note that the prefix alone has not" sh -c "! cmp -s '$work/$ending.png' '$work/prefix.png'"
 done
@@ -116,6 +154,14 @@ if mount -t tmpfs -o size=64k tmpfs "$work/full" 2> /dev/null; then
   check "  with the reason" grep -qx "sunheat-plot: $work/full/out.png: cannot write the picture: No space left on device" "$work/err"
   check "  leaves the existing picture as it was" test "$(cat "$work/full/out.png")" = "an earlier picture"
   check "  and no partial file" test "$(ls -A "$work/full")" = out.png
+  # The temporary folder full: the tool's own trouble, status 1, the
+  # folder named; not the input's fault.
+  dd if=/dev/zero of="$work/full/filler" bs=1k count=64 2> /dev/null
+  TMPDIR="$work/full" "$plot" -o "$work/tmp-full.png" "$work/run.csv" 2> "$work/err"
+  status=$?
+  check "a full temporary folder gives status 1" test $status -eq 1
+  check "  naming the folder and the reason" \
+    grep -qx "sunheat-plot: the temporary folder $work/full: cannot hold the table (No space left on device)" "$work/err"
   umount "$work/full"
 else
   echo "not allowed to mount a small tmpfs here: the full file system checks are skipped"
@@ -131,10 +177,19 @@ PATH="$work/bin:$PATH" "$plot" -o "$work/failed.png" "$work/two.csv" 2> "$work/e
 check "gnuplot's failure gives its reason, the table's name and status 1" \
   sh -c "test $? -eq 1 && grep -qx 'sunheat-plot: $work/two.csv: gnuplot failed: cannot open file; output not changed (Permission denied)' '$work/err'"
 check "  and leaves no picture" test ! -e "$work/failed.png"
-printf '#!/bin/sh\nhead -c 1000 "%s" > "$2"\n' "$work/two.png" > "$work/bin/gnuplot"
+# gnuplot -c SCRIPT PICTURE COLUMNS NOTE: the picture is its third argument.
+printf '#!/bin/sh\nhead -c 1000 "%s" > "$3"\n' "$work/two.png" > "$work/bin/gnuplot"
 PATH="$work/bin:$PATH" "$plot" -o "$work/cut-short.png" "$work/two.csv" 2> "$work/err"
-check "a picture gnuplot leaves cut short gives status 1" sh -c "test $? -eq 1 && test -s '$work/err'"
+check "a picture gnuplot leaves cut short gives status 1" sh -c "test $? -eq 1 && grep -q 'could not be made whole' '$work/err'"
 check "  and leaves no picture" test ! -e "$work/cut-short.png"
+
+# Standard input closed: one line of the tool's, nothing of cat's.
+"$plot" -o "$work/closed.png" <&- 2> "$work/err"
+check "standard input closed: status 2 and one line" \
+  sh -c "test $? -eq 2 && test \$(wc -l < '$work/err') -eq 1 && grep -q '^sunheat-plot: standard input: cannot be read' '$work/err'"
+"$plot" -o /proc/version "$work/two.csv" 2> "$work/err"
+check "an output where no file can be made names its folder" \
+  grep -q "^sunheat-plot: /proc/version: cannot write the picture: no file can be made in the folder /proc" "$work/err"
 
 # --help and --version answer and succeed; the version is the project's.
 "$plot" --help > "$work/help" 2>&1
@@ -198,7 +253,7 @@ for name in '|touch pwned; cat >/dev/null' '~/sunheat-plot-test.png'; do
 done
 check "nothing ran or was made for them" test -z "$(ls -A "$work/hostile")"
 mkdir "$work/hostile/~"
-(cd "$work/hostile" && "$plot" -o '~/x.png' "$source_dir/tests/program/fixtures/first_day.csv")
+(cd "$work/hostile" && "$plot" -o '~/x.png' "$source_dir/tests/program/fixtures/first_day.csv" 2> /dev/null)
 check "~/x.png goes into a folder named ~" is_picture "$work/hostile/~/x.png" 20000
 
 finish
