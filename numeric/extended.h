@@ -27,6 +27,8 @@
 //   LoadDefaultEnvironment         the platform's usual state (tests)
 #pragma once
 
+#include "numeric/extended_format.h"  // the format's fields, for reading a value's bits
+
 #if defined(SUNHEAT_SOFTWARE_ARITHMETIC)
 #include "numeric/software/software_extended.h"
 #else

@@ -90,7 +90,6 @@ void InstallFailureHandler() {
 
 void MakeFailureObjectsAvailable() { objectsAvailable = true; }
 
-bool FailureObjectsAvailable() { return objectsAvailable; }
 
 // No debugger filter is consulted first: POSIX has none, and on Windows this
 // runs inside the unhandled-exception filter, after the system has already

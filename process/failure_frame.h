@@ -19,8 +19,6 @@
 void InstallFailureHandler();
 void MakeFailureObjectsAvailable();
 
-bool FailureObjectsAvailable();
-
 // The last-resort number of a raised object that cannot be reported.
 inline constexpr int32_t kUnreportableObject = 217;
 

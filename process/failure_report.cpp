@@ -102,6 +102,12 @@ int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResor
 }
 
 void LastResortLine(int32_t number, uint64_t address) {
+  // The address as the image itself has it, at the base it was linked
+  // for: the same on every run, where the loader places a position-
+  // independent program at a random base; unchanged where nothing moved
+  // it, and for an address in no module.
+  const process_platform::ModuleLookup module = process_platform::FindModule(address);
+  if (module.found) address = address - module.base + module.imageBase;
   char text[kLastResortCapacity];
   char line[kLastResortCapacity + 2];
   const int32_t lineLength = WithLineEnd(text, LastResortText(number, address, text), line);

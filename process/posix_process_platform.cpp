@@ -33,6 +33,7 @@ constexpr int kMaxModules = 64;
 struct Module {
   uint64_t start;  // first byte of the lowest loaded segment (page aligned)
   uint64_t end;    // one past the last byte of the highest
+  uint64_t imageStart;  // start as the image was linked (0 for position-independent code)
   char path[kPathCapacity];
 };
 
@@ -93,6 +94,8 @@ int CollectModule(struct dl_phdr_info* info, size_t, void*) {
   Module& module = modules[moduleCount++];
   module.start = low & ~uint64_t{4095};
   module.end = high;
+  // A position-independent image is linked at 0 and moved by dlpi_addr.
+  module.imageStart = module.start - info->dlpi_addr;
   // The program itself comes with an empty name.
   CopyPath(module.path, (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') ? info->dlpi_name
                                                                                    : programPath);
@@ -263,10 +266,10 @@ void RemoveFaultHandler() {
 ModuleLookup FindModule(uint64_t address) {
   for (int i = 0; i < moduleCount; ++i) {
     if (address >= modules[i].start && address < modules[i].end) {
-      return ModuleLookup{true, modules[i].path, modules[i].start};
+      return ModuleLookup{true, modules[i].path, modules[i].start, modules[i].imageStart};
     }
   }
-  return ModuleLookup{false, nullptr, 0};
+  return ModuleLookup{false, nullptr, 0, 0};
 }
 
 const char* ProgramPath() { return programPath; }

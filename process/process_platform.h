@@ -27,8 +27,10 @@ void RemoveFaultHandler();
 
 struct ModuleLookup {
   bool found;
-  const char* path;  // full path of the module
-  uint64_t base;     // where its image starts
+  const char* path;    // full path of the module
+  uint64_t base;       // where its image starts
+  uint64_t imageBase;  // where the image asks to start (its link-time address):
+                       // base itself unless the loader moved it
 };
 
 // The module whose image holds the address.

@@ -35,7 +35,7 @@ void InstallFaultHandler(FaultHandler) { ReadProgramPath(); }
 
 void RemoveFaultHandler() {}
 
-ModuleLookup FindModule(uint64_t) { return ModuleLookup{false, nullptr, 0}; }
+ModuleLookup FindModule(uint64_t) { return ModuleLookup{false, nullptr, 0, 0}; }
 
 const char* ProgramPath() { return programPath; }
 

@@ -75,12 +75,18 @@ ModuleLookup FindModule(uint64_t address) {
   if (address == 0 ||
       VirtualQuery(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), &region, sizeof region) == 0 ||
       region.State != MEM_COMMIT) {
-    return ModuleLookup{false, nullptr, 0};
+    return ModuleLookup{false, nullptr, 0, 0};
   }
   const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), modulePath, MAX_PATH);
-  if (length == 0) return ModuleLookup{false, nullptr, 0};
+  if (length == 0) return ModuleLookup{false, nullptr, 0, 0};
   modulePath[length] = '\0';
-  return ModuleLookup{true, modulePath, reinterpret_cast<uint64_t>(region.AllocationBase)};
+  // The image's preferred base, from its own mapped headers: where the
+  // loader put it when address space layout randomisation did not move it.
+  const auto* image = static_cast<const unsigned char*>(region.AllocationBase);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  return ModuleLookup{true, modulePath, reinterpret_cast<uint64_t>(region.AllocationBase),
+                      static_cast<uint64_t>(nt->OptionalHeader.ImageBase)};
 }
 
 const char* ProgramPath() { return programPath; }

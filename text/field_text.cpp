@@ -50,7 +50,7 @@ struct FieldInteger {
 FieldInteger FieldScale(const Extended& value) {
   const uint16_t signExponent = numeric::SignExponentOf(value);
   const uint16_t biased = signExponent & kExponentMask;
-  FieldInteger r{0, 0, (signExponent & 0x8000) != 0, biased != kExponentMask};
+  FieldInteger r{0, 0, (signExponent & numeric::kExtendedSignBit) != 0, biased != kExponentMask};
   if (!r.finite) return r;
 
   r.decimalExponent = DecimalStep(biased);

@@ -62,7 +62,7 @@ int32_t RealText(Extended value, int32_t width, char* text) {
   if (digitCount > 18) digitCount = 18;
 
   const uint16_t signExponent = numeric::SignExponentOf(value);
-  const bool negative = (signExponent & 0x8000) != 0;
+  const bool negative = (signExponent & numeric::kExtendedSignBit) != 0;
 
   // Infinities and NaNs.
   if ((signExponent & kExponentMask) == kExponentMask) return NonFiniteText(value, width, text);

@@ -27,7 +27,7 @@ constexpr Extended kSixteen = numeric::Widen(16.0);
 // significand, whatever the lower half holds; anything else with the
 // largest exponent is a NaN.
 int32_t NonFiniteText(numeric::Extended value, int32_t width, char* text) {
-  const bool negative = (numeric::SignExponentOf(value) & 0x8000) != 0;
+  const bool negative = (numeric::SignExponentOf(value) & numeric::kExtendedSignBit) != 0;
   const bool infinity = (numeric::SignificandOf(value) >> 32) == 0x80000000u;
   const char* special = infinity ? (negative ? "-Inf" : "+Inf") : "Nan";
   const int32_t specialLength = infinity ? 4 : 3;

@@ -27,8 +27,8 @@ numeric::Extended ScaleByPowerOfTen(numeric::Extended x, int32_t p);
 
 namespace real_text_parts {
 
-inline constexpr uint16_t kExponentMask = 0x7FFF;
-inline constexpr int kExponentBias = 16383;
+inline constexpr uint16_t kExponentMask = numeric::kExtendedExponentMask;
+inline constexpr int kExponentBias = numeric::kExtendedBias;
 
 inline constexpr uint64_t kTenTo14 = 100000000000000;
 inline constexpr uint64_t kTenTo17 = 100000000000000000;

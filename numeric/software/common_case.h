@@ -4,7 +4,7 @@
 // from 1 to 2^62, which is every operation of the run.
 // Each is the general operation's steps and its rounding (RoundsUp, as
 // everywhere) without the special cases; anything else goes to the
-// general operation (extended_*.cpp), whose trap reports the address just
+// general operation (add.cpp, multiply.cpp, divide.cpp, convert.cpp), whose trap reports the address just
 // after its call, inside this caller, as the x87 reports the caller's
 // faulting instruction: so these are always inlined, unoptimised builds
 // included. The differential tests check both ways against the x87.

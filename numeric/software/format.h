@@ -1,14 +1,13 @@
-// The x87 80-bit format as the software backend names it: the value, its
-// fields and their constants, and the one rounding decision that every
-// rounding of the backend makes. Defined here once; the rest of the
-// backend uses these names, not masks of its own.
-//
-// A value is a sign bit and a 15-bit biased exponent (bias 16383) in one
-// 16-bit word, and a 64-bit significand with an explicit integer bit: 1.0
-// is {0x8000000000000000, 0x3FFF}.
+// The x87 80-bit format as the software backend holds it: the value as a
+// record, the backend's short names for the format's fields (whose one
+// definition is numeric/extended_format.h), and the one rounding decision
+// that every rounding of the backend makes. The rest of the backend uses
+// these names, not masks of its own.
 #pragma once
 
 #include <cstdint>
+
+#include "numeric/extended_format.h"
 
 namespace numeric {
 
@@ -19,14 +18,12 @@ struct Extended {
 
 namespace software {
 
-inline constexpr int kBias = 16383;
-// The exponent of infinities and NaNs.
-inline constexpr int kMaxExponent = 0x7FFF;
-inline constexpr uint16_t kSignBit = 0x8000;
-inline constexpr uint16_t kExponentMask = 0x7FFF;
-inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
-// Set in a quiet NaN, clear in a signalling one.
-inline constexpr uint64_t kQuietBit = uint64_t{1} << 62;
+inline constexpr int kBias = kExtendedBias;
+inline constexpr int kMaxExponent = kExtendedMaxExponent;
+inline constexpr uint16_t kSignBit = kExtendedSignBit;
+inline constexpr uint16_t kExponentMask = kExtendedExponentMask;
+inline constexpr uint64_t kIntegerBit = kExtendedIntegerBit;
+inline constexpr uint64_t kQuietBit = kExtendedQuietBit;
 
 constexpr int ExponentOf(Extended value) { return value.signExponent & kExponentMask; }
 constexpr bool IsNegative(Extended value) { return (value.signExponent & kSignBit) != 0; }

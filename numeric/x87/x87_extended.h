@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/extended_format.h"
+
 #if !defined(__x86_64__) && !defined(__i386__)
 #error "the x87 arithmetic backend needs an x86 processor; configure with -DSUNHEAT_ARITHMETIC=software"
 #endif
@@ -30,7 +32,12 @@ using Extended = long double;
 // exact for every normal result. Evaluated by the compiler.
 constexpr Extended ExtendedFromParts(uint16_t signExponent, uint64_t significand) {
   Extended value = static_cast<Extended>(significand);
-  for (int e = (signExponent & 0x7FFF) - 16383 - 63; e != 0;) {
+  // A denormal's biased exponent 0 stands for the scale of 1: its value is
+  // significand * 2^(1 - bias - 63). Every halving on the way is exact,
+  // since each step holds the same bits at a larger scale.
+  const int exponent = signExponent & kExtendedExponentMask;
+  const int biased = exponent == 0 ? 1 : exponent;
+  for (int e = biased - kExtendedBias - (kExtendedSignificandBits - 1); e != 0;) {
     if (e > 0) {
       value *= 2;
       --e;
@@ -39,7 +46,7 @@ constexpr Extended ExtendedFromParts(uint16_t signExponent, uint64_t significand
       ++e;
     }
   }
-  return (signExponent & 0x8000) ? -value : value;
+  return (signExponent & kExtendedSignBit) ? -value : value;
 }
 
 // Any bit pattern, NaN payloads and unnormal encodings included.

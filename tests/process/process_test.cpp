@@ -473,6 +473,20 @@ TEST(FaultProbe, FailuresThatCannotBeReportedEndInTheLastResortLine) {
   }
 }
 
+// The last-resort line gives the address as the image has it, not where
+// the loader happened to put a position-independent program: two runs of
+// the same fault give the same line.
+TEST(FaultProbe, LastResortAddressIsTheSameOnEveryRun) {
+  const auto [first, firstBytes] = RunToFile(kProbe, {"fault-in-report"});
+  const auto [second, secondBytes] = RunToFile(kProbe, {"fault-in-report"});
+  const size_t prefix = TablePrefix().size();
+  ASSERT_GT(firstBytes.size(), prefix);
+  ASSERT_GT(secondBytes.size(), prefix);
+  const std::string firstLine = firstBytes.substr(prefix);
+  EXPECT_TRUE(std::regex_match(firstLine, std::regex("Runtime error 216 at [0-9A-F]{8,16}\r\n"))) << firstLine;
+  EXPECT_EQ(firstLine, secondBytes.substr(prefix));
+}
+
 // Standard output takes the first 20 bytes of the report and then refuses
 // the rest: those 20 bytes stay where they are, and standard error
 // receives the whole report from its first byte, not the remainder.
