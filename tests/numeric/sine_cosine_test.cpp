@@ -213,6 +213,9 @@ TEST(SineCosine, AMillionRandomArgumentsAreCorrectlyRounded) {
 
 using numeric::software::sine_cosine::PathCounts;
 using numeric::software::sine_cosine::SineCosinePathCounts;
+using numeric::software::sine_cosine::FixedResult;
+using numeric::software::sine_cosine::RoundIfCertain;
+using numeric::software::sine_cosine::U128;
 
 // Every hard case, either sign, by one of the seam's ways (a function of
 // the argument and of whether the sine is asked) against MPFR: the paths
@@ -276,6 +279,39 @@ TEST(SineCosine, HardCasesInThePairGoPastTheFastPath) {
   EXPECT_GT(counts.accurate, 0u);
   EXPECT_GT(counts.wide256, 0u);
   EXPECT_EQ(counts.undecided, 0u);
+}
+
+// The rounding test at its bound, on results made by hand: bits after the
+// 64th that lie bound + 1 units or less from one half are refused (the
+// bits of below, less than a unit, could still carry the value across);
+// one unit further they are accepted and rounded, up or down. A value one
+// place short of normal doubles the bound in the normalised units.
+TEST(SineCosine, TheRoundingTestRefusesUpToItsBoundAndAcceptsBeyondIt) {
+  constexpr uint64_t kHalfUnit = uint64_t{1} << 63;
+  struct Case {
+    const char* name;
+    uint64_t hi, lo, belowHi;
+    bool accepted;
+    uint64_t significand;  // of the result, when accepted
+    uint16_t signExponent;
+  };
+  const Case cases[] = {
+      {"bound + 1 above the half", 0x8000000000000005, kHalfUnit + 1001, 0, false, 0, 0},
+      {"bound + 1 below the half", 0x8000000000000005, kHalfUnit - 1001, 0, false, 0, 0},
+      {"bound + 2 above: rounds up", 0x8000000000000005, kHalfUnit + 1002, 0, true, 0x8000000000000006, 0x3FFE},
+      {"bound + 2 below: rounds down", 0x8000000000000005, kHalfUnit - 1002, 0, true, 0x8000000000000005, 0x3FFE},
+      {"shifted: twice the bound + 1", 0x4000000000000005, (kHalfUnit >> 1) + 1000, kHalfUnit, false, 0, 0},
+      {"shifted: twice the bound + 2", 0x4000000000000005, (kHalfUnit >> 1) + 1001, 0, true, 0x800000000000000B, 0x3FFD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FixedResult result{U128{c.hi, c.lo}, U128{c.belowHi, 0}, -128, 1000};
+    Extended out{0, 0};
+    ASSERT_EQ(RoundIfCertain(result, false, out), c.accepted);
+    if (!c.accepted) continue;
+    EXPECT_EQ(out.significand, c.significand);
+    EXPECT_EQ(out.signExponent, c.signExponent);
+  }
 }
 
 // Arguments next to (2n+1) pi66/4 for multiples from 1 to 2^40, and their

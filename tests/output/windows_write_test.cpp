@@ -1,7 +1,8 @@
 // The Windows write loop over a scripted WriteFile: a short write that
 // WriteFile reports as a success is continued, so nothing is lost; a failure
 // ends the block with GetLastError's number; a success that takes nothing is
-// an error rather than a loop.
+// an error rather than a loop; a count reported beyond the bytes given is
+// taken as all of them, never as a step past the block.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -12,8 +13,9 @@
 namespace {
 
 struct Script {
-  // Each step: bytes to accept (>= 0), or -error for a failed WriteFile.
-  std::deque<long> steps;
+  // Each step: bytes to accept (>= 0), or -error for a failed WriteFile. A
+  // step beyond the count given takes all of it and reports the step.
+  std::deque<long long> steps;
   std::string received;
   int calls = 0;
   uint32_t error = 0;
@@ -22,7 +24,7 @@ Script script;
 
 bool FakeWriteFile(void*, const unsigned char* bytes, uint32_t count, uint32_t* written) {
   ++script.calls;
-  long step = static_cast<long>(count);
+  long long step = count;
   if (!script.steps.empty()) {
     step = script.steps.front();
     script.steps.pop_front();
@@ -34,7 +36,7 @@ bool FakeWriteFile(void*, const unsigned char* bytes, uint32_t count, uint32_t* 
   }
   const uint32_t accepted = std::min(count, static_cast<uint32_t>(step));
   script.received.append(reinterpret_cast<const char*>(bytes), accepted);
-  *written = accepted;
+  *written = step > count ? static_cast<uint32_t>(step) : accepted;
   return true;
 }
 uint32_t FakeLastError() { return script.error; }
@@ -48,7 +50,7 @@ const std::string kBlock = [] {
 
 struct Case {
   const char* name;
-  std::deque<long> steps;
+  std::deque<long long> steps;
   int32_t result;
   size_t received;  // bytes of the block that arrived, in order
   int calls;
@@ -61,6 +63,8 @@ TEST(WindowsWrite, ShortWritesContinueAndFailuresEndTheBlock) {
       {"a failure after a short write", {60, -112}, 112, 60, 2},
       {"access denied at once", {-5}, 5, 0, 1},
       {"a success that takes nothing", {40, 0, 1000}, kWindowsWriteFault, 40, 2},
+      {"a success that reports more than it was given", {0xFFFFFFFF}, 0, 128, 1},
+      {"the same after a short write", {100, 0xFFFFFFFF}, 0, 128, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
