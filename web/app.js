@@ -155,14 +155,5 @@ drop.addEventListener("drop", (event) => {
   if (file) compareFile(file);
 });
 
-// A page opened from a file cannot fetch its program: say so at once, and
-// how to serve it, rather than fail silently at Run.
-if (location.protocol === "file:") {
-  $("served-from-file").hidden = false;
-  $("run").disabled = true;
-  $("compare-file").disabled = true;
-  $("status").textContent = "Needs to be served over HTTP (see above).";
-}
-
 $("run").addEventListener("click", run);
 $("download").addEventListener("click", download);

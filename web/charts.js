@@ -4,8 +4,8 @@
 // readout of the values under the pointer, drag-to-zoom and sharp lines at
 // any pixel ratio; this file adds what it leaves to its users: the size
 // that follows the page's width, zoom by the mouse wheel, and zoom and pan
-// by touch (two fingers pinch, one drags). A double click or a double tap
-// shows the whole range again.
+// by touch (two fingers pinch, one drags, a tap reads out the values under
+// the finger). A double click or a double tap shows the whole range again.
 import uPlot from "./vendor/uplot/uPlot.esm.js";
 
 const kYearDays = 8766.24 / 24;
@@ -101,6 +101,9 @@ function gestures(full) {
           const xs = touchPoints(event);
           start = { xs, min: u.scales.x.min, max: u.scales.x.max };
           if (xs.length === 1) {
+            // uPlot's readout follows the mouse alone: a finger sets it.
+            const box = over.getBoundingClientRect();
+            u.setCursor({ left: xs[0], top: event.touches[0].clientY - box.top });
             const now = event.timeStamp;
             if (now - lastTap < 300) setRange(full[0], full[1]);
             lastTap = now;

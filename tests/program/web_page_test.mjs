@@ -133,13 +133,22 @@ async function atSize(browser, port, name, context) {
     check(`the chart ${id} has drawn its lines`, canvas.coloured > 1000 * canvas.ratio, `${canvas.coloured} coloured pixels`);
   }
 
-  // The pointer over the first chart: its readout shows the hour's values.
+  // The pointer over the first chart, or a finger's tap on it: its readout
+  // shows the hour's values.
   const over = await page.locator("#temperature .u-over").boundingBox();
-  await page.mouse.move(over.x + over.width / 3, over.y + over.height / 2);
-  const readout = await page.evaluate(() =>
+  const readoutOf = () => page.evaluate(() =>
     Array.from(document.querySelectorAll("#temperature .u-legend .u-value"), (cell) => cell.textContent));
-  check("the pointer's values are read out", readout.length === 2 && readout.every((v) => /^-?\d+\.\d+$/.test(v)),
-        JSON.stringify(readout));
+  const readOut = (values) => values.length === 2 && values.every((v) => /^-?\d+\.\d+$/.test(v));
+  if (context.hasTouch) {
+    check("before a tap, nothing is read out", !readOut(await readoutOf()), JSON.stringify(await readoutOf()));
+    await page.touchscreen.tap(over.x + over.width / 3, over.y + over.height / 2);
+    const tapped = await readoutOf();
+    check("a tap's values are read out", readOut(tapped), JSON.stringify(tapped));
+  } else {
+    await page.mouse.move(over.x + over.width / 3, over.y + over.height / 2);
+    const pointed = await readoutOf();
+    check("the pointer's values are read out", readOut(pointed), JSON.stringify(pointed));
+  }
 
   const full = await rangeOf(page, "temperature");
   if (context.hasTouch) {
@@ -206,7 +215,9 @@ async function compareFixtures(page, table) {
   const cases = [
     ["exact.csv", table, 0, `the exact table: 3,813,555 bytes, SHA-256 ${expected}`],
     ["digit.csv", withField(13, 1, lastDigitUp), 1, "first difference: line 13 (hour 11), Teplota:"],
-    ["sign.csv", withField(101, 2, (f) => (f[0] === "-" ? " " : "-") + f.slice(1)), 1, "yes (sign, exponent or width)"],
+    ["sign.csv", withField(101, 2, (f) => (f[0] === "-" ? " " : "-") + f.slice(1)), 1, "sign differs"],
+    ["digits15.csv", lines.map((line, i) => (i === 0 || line === "" ? line : line.split(";").map((f) => (Object.is(Number(f), -0) ? "-0" : String(Number(f)))).join(";"))).join("\r\n"),
+     1, "only how they are written differs"],
     ["prefix.csv", table.subarray(0, 100000), 1, "a prefix of the exact table: its 689 rows are the table's first"],
     ["report.csv", Buffer.concat([table.subarray(0, 100000),
                                   Buffer.from("Exception EInOutError in module sunheat at 00001A2B.\nDisk full.\r\n")]),
@@ -224,7 +235,8 @@ async function compareFixtures(page, table) {
                                null, { timeout: 60000 });
     const shown = await page.textContent("#compare-status");
     const result = await page.textContent("#compare-result");
-    check(`compare ${name}: exit status ${status}`, shown.endsWith(`(exit status ${status})`), shown);
+    const word = ["the exact table", "different", "not comparable"][status];
+    check(`compare ${name}: "${word}", exit status ${status}`, shown === `${name}: ${word} (exit status ${status})`, shown);
     check(`compare ${name}: "${says}"`, result.includes(says), result);
   }
 }
@@ -235,18 +247,21 @@ const { server, port } = await serve();
 const browser = await launcher.launch({
   executablePath: chromium,
   args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"],
+         "--disable-component-update", "--disable-sync"],
 });
 try {
   await atSize(browser, port, "desktop", { viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
   await atSize(browser, port, "phone",
                { viewport: { width: 400, height: 900 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
 
-  // Opened from a file: the page says how to serve it, and Run waits.
+  // Opened from a file, as a browser opens it by default (its module is
+  // refused): the page says how to serve it, and Run and Compare wait.
   const page = await browser.newPage();
   await page.goto(`file://${join(pageDir, "index.html")}`);
   check("opened from a file, the page says to serve it", await page.isVisible("#served-from-file"));
   check("and Run is disabled", await page.isDisabled("#run"));
+  check("and the compare control is disabled", await page.isDisabled("#compare-file"));
+  check("and the status says why", (await page.textContent("#status")) === "Needs to be served over HTTP (see above).");
   await page.close();
 } finally {
   await browser.close();
