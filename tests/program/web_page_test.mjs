@@ -135,6 +135,8 @@ async function atSize(browser, port, name, context) {
 
   // The pointer over the first chart, or a finger's tap on it: its readout
   // shows the hour's values.
+  // In view first: a tap is made at a point of the screen.
+  await page.locator("#temperature").scrollIntoViewIfNeeded();
   const over = await page.locator("#temperature .u-over").boundingBox();
   const readoutOf = () => page.evaluate(() =>
     Array.from(document.querySelectorAll("#temperature .u-legend .u-value"), (cell) => cell.textContent));
