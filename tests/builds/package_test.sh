@@ -61,7 +61,10 @@ if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then
     grep -q '^sunheat-plot renders such a table' "$work/rpm-description" &&
     ! grep -qi cpack "$work/rpm-description" || { echo "the RPM's description:"; cat "$work/rpm-description"; exit 1; }
   rpm -qp --suggests "$rpm_file" 2> /dev/null | grep -qx gnuplot || { echo "the RPM does not suggest gnuplot"; exit 1; }
-  echo "the RPM describes itself and suggests gnuplot"
+  # Not relocatable: no prefix that rpm --prefix could move.
+  [ "$(rpm -qp --qf '%{PREFIXES}' "$rpm_file" 2> /dev/null)" = "(none)" ] ||
+    { echo "the RPM is relocatable: $(rpm -qp --qf '%{PREFIXES}' "$rpm_file" 2> /dev/null)"; exit 1; }
+  echo "the RPM describes itself, suggests gnuplot and is not relocatable"
 else
   echo "rpmbuild is not installed (Debian: rpm): the RPM is not checked"
 fi
