@@ -1,8 +1,6 @@
 // The table field's short path: RealText at the field width of 23, fifteen
-// significant digits, for the values of a row.
-//
-// Precondition: none; any value, finite or not.
-// Postcondition: the 23 characters RealText(value, 23) gives, byte for byte.
+// significant digits, for the values of a row (the contract is in the
+// header).
 //
 // How: a finite value whose decimal step k (from its binary exponent) is
 // -31..31 and non-zero exponent is scaled by the one small table factor

@@ -1,7 +1,12 @@
 // The table field's short path: RealText(value, kFieldWidth, text), the same 23
 // characters, by a path that usually needs one scaling step and no extended
 // comparison; the values it cannot settle are handed to the full
-// procedure's scaling. Its contract is at the head of field_text.cpp.
+// procedure's scaling (how is at the head of field_text.cpp).
+//
+// Precondition: none; any value, finite or not.
+// Postcondition: the 23 characters RealText(value, 23) gives, byte for
+// byte, at text (no terminating zero).
+// Example: 300.0 gives " 3.00000000000000E+0002".
 #pragma once
 
 #include <cstdint>

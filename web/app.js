@@ -41,6 +41,22 @@ class CollectedOutput extends Fd {
 
 let table = null;  // the bytes of the last run
 
+// One of the page's programs, started under the WASI shim with its
+// arguments and a standard input (an Fd that reads nothing, or a file):
+// its exit status, standard output and standard error, and how long the
+// run itself took.
+async function startProgram(url, args, input = new Fd()) {
+  const module = await WebAssembly.compileStreaming(fetch(url));
+  const output = new CollectedOutput();
+  const errorOutput = new CollectedOutput();
+  const shim = new WASI(args, [], [input, output, errorOutput], { debug: false });
+  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
+  const start = performance.now();
+  const status = shim.start(instance);
+  const milliseconds = performance.now() - start;
+  return { status, output: output.bytes(), errors: errorOutput.bytes(), milliseconds };
+}
+
 async function sha256Hex(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
@@ -65,16 +81,9 @@ async function run() {
   $("status").textContent = "Running…";
   $("messages").textContent = "";
   try {
-    const module = await WebAssembly.compileStreaming(fetch("sunheat.wasm"));
-    const output = new CollectedOutput();
-    const errorOutput = new CollectedOutput();  // a failure report, if any
-    const shim = new WASI(["sunheat.wasm"], [], [new Fd(), output, errorOutput], { debug: false });
-    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
-    const start = performance.now();
-    const status = shim.start(instance);
-    const milliseconds = performance.now() - start;
-    const errors = new TextDecoder().decode(errorOutput.bytes());
-    table = output.bytes();
+    const { status, output, errors: errorBytes, milliseconds } = await startProgram("sunheat.wasm", ["sunheat.wasm"]);
+    const errors = new TextDecoder().decode(errorBytes);  // a failure report, if any
+    table = output;
     $("run-time").textContent = `${milliseconds.toFixed(0)} ms`;
     $("exit-status").textContent = String(status);
     $("table-size").textContent = `${table.byteLength.toLocaleString("en")} bytes`;
@@ -118,14 +127,9 @@ async function compareFile(file) {
   $("compare-result").textContent = "";
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const module = await WebAssembly.compileStreaming(fetch("sunheat-compare.wasm"));
-    const output = new CollectedOutput();
-    const errorOutput = new CollectedOutput();
     const input = new OpenFile(new File(bytes, { readonly: true }));
-    const shim = new WASI(["sunheat-compare", "-"], [], [input, output, errorOutput], { debug: false });
-    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
-    const status = shim.start(instance);
-    const text = new TextDecoder().decode(output.bytes()) + new TextDecoder().decode(errorOutput.bytes());
+    const { status, output, errors } = await startProgram("sunheat-compare.wasm", ["sunheat-compare", "-"], input);
+    const text = new TextDecoder().decode(output) + new TextDecoder().decode(errors);
     // The command names standard input; here it is the chosen file.
     $("compare-result").textContent = text.replaceAll("standard input", file.name);
     const verdict = ["the exact table", "different", "not comparable"][status] ?? `status ${status}`;
