@@ -8,10 +8,10 @@
 #include "process/failure_frame.h"
 #include "table/table_writer.h"
 
-void RunPass(SimulationState& s, const SiteTerms& site, int32_t hour) {
+void RunPass(SimulationState& s, const SiteTerms& site, const FluxTerms& flux, int32_t hour) {
   using numeric::Widen;
   SolarGeometry(s, site, hour);
-  EnergyBalanceFilter(s);
+  EnergyBalanceFilter(s, flux);
   // Each stored double widened exactly.
   WriteRow(TableRow{.dayNumber = Widen(s.dayNumber),
                     .estimatedTemperature = Widen(s.estimatedTemperature),
@@ -21,16 +21,19 @@ void RunPass(SimulationState& s, const SiteTerms& site, int32_t hour) {
                     .netRadiation = Widen(s.netRadiation)});
 }
 
-void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) {
-  const SiteTerms site = SiteTermsOf(state);
+void RunTable(SimulationState& state, const ModelParameters& parameters, void (*beforePass)(int32_t hour)) {
+  const SiteTerms site = SiteTermsOf(state, parameters);
+  const FluxTerms flux = FluxTermsOf(parameters);
   WriteHeader();
   CheckIo();
-  for (int32_t hour = 0; hour != kRunHours; ++hour) {
+  for (int32_t hour = 0; hour != parameters.hours; ++hour) {
     if (beforePass != nullptr) beforePass(hour);
-    RunPass(state, site, hour);
+    RunPass(state, site, flux, hour);
     CheckIo();
   }
 }
+
+void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) { RunTable(state, kExactRun, beforePass); }
 
 void StartRun(const RunHooks& hooks, SimulationState& state) {
   InstallFailureHandler();

@@ -1,14 +1,17 @@
 // The hourly run: start-up, the header, 26,300 passes (hours 0..26,299), each
 // the sun's position, the energy balance and filter, one row and the I/O
-// check, then the end sequence.
+// check, then the end sequence. With other parameters, as many passes as
+// they ask for, by the same steps.
 #pragma once
 
 #include <cstdint>
 
+#include "model/energy_balance_filter.h"
+#include "model/model_parameters.h"
 #include "model/simulation_state.h"
 #include "model/solar_geometry.h"
 
-inline constexpr int32_t kRunHours = 26300;
+inline constexpr int32_t kRunHours = kExactRun.hours;
 
 // Seams for the fault probe; the program passes none.
 struct RunHooks {
@@ -20,11 +23,13 @@ struct RunHooks {
 };
 
 // One pass: SolarGeometry, EnergyBalanceFilter, WriteRow (no check).
-void RunPass(SimulationState& state, const SiteTerms& site, int32_t hour);
+void RunPass(SimulationState& state, const SiteTerms& site, const FluxTerms& flux, int32_t hour);
 
 // The site's terms, then the header and every pass, each line followed by
-// CheckIo. Expects the state initialised and the run environment loaded.
+// CheckIo. Expects the state initialised (from the same parameters) and the
+// run environment loaded. Without parameters, the exact run.
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr);
+void RunTable(SimulationState& state, const ModelParameters& parameters, void (*beforePass)(int32_t hour) = nullptr);
 
 // Start-up: the failure handler, the run environment, the start-up hook,
 // the failure objects, the initial state.

@@ -5,17 +5,15 @@
 
 namespace {
 
-using model_constants::kFluxToKelvin;
 using numeric::Extended;
 
-constexpr Extended kSolarIntensity = numeric::Widen(1368.0);  // W/m^2, exact
 constexpr Extended kOne = numeric::Widen(1.0);
 
 }  // namespace
 
 // One 80-bit operation per step, in the model's order; each field
 // assignment rounds to double and every later read uses that double.
-void EnergyBalanceFilter(SimulationState& s) {
+void EnergyBalanceFilter(SimulationState& s, const FluxTerms& flux) {
   using numeric::Narrow;
   using numeric::Widen;
 
@@ -30,13 +28,13 @@ void EnergyBalanceFilter(SimulationState& s) {
   // Strictly above the horizon; zero and NaN take the night branch. At night
   // the result is -E, so an emission of +0 gives -0 (hour 0).
   if (s.sinElevation > 0.0) {
-    const Extended sunlight = kSolarIntensity * Widen(s.sinElevation);
+    const Extended sunlight = flux.solarIntensity * Widen(s.sinElevation);
     s.netRadiation = Narrow(sunlight - emission);
   } else {
     s.netRadiation = Narrow(-emission);
   }
 
-  s.heatInput = Narrow(kFluxToKelvin * Widen(s.netRadiation));
+  s.heatInput = Narrow(flux.heatFactor * Widen(s.netRadiation));
 
   // Predict.
   s.predictedTemperature =

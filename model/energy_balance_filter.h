@@ -9,6 +9,18 @@
 // estimatedTemperature 300.263410329703.
 #pragma once
 
+#include "model/model_parameters.h"
 #include "model/simulation_state.h"
+#include "numeric/extended.h"
 
-void EnergyBalanceFilter(SimulationState& state);
+// The flux's two extended constants: the sunlight at the surface and the
+// flux-to-temperature factor (the exact run's when none are given).
+struct FluxTerms {
+  numeric::Extended solarIntensity;
+  numeric::Extended heatFactor;
+};
+inline constexpr FluxTerms FluxTermsOf(const ModelParameters& parameters) {
+  return FluxTerms{parameters.solarIntensity, parameters.heatFactor};
+}
+
+void EnergyBalanceFilter(SimulationState& state, const FluxTerms& flux = FluxTermsOf(kExactRun));

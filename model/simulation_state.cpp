@@ -1,11 +1,15 @@
 #include "model/simulation_state.h"
 
-void InitialiseState(SimulationState& state) {
-  state.observedTemperature = 300.0;
-  state.errorCovariance = 0.6;
-  state.processNoise = 0.5;
-  state.measurementNoise = 0.2;
-  state.transitionCoefficient = 1.0;
-  state.stefanBoltzmann = 5.6704e-8;
-  state.latitude = 0.89011792;
+#include "model/model_parameters.h"
+
+void InitialiseState(SimulationState& state, const ModelParameters& p) {
+  state.observedTemperature = p.initialTemperature;
+  state.errorCovariance = p.initialVariance;
+  state.processNoise = p.processNoise;
+  state.measurementNoise = p.measurementNoise;
+  state.transitionCoefficient = p.transition;
+  state.stefanBoltzmann = p.stefanBoltzmann;
+  state.latitude = p.latitude;
 }
+
+void InitialiseState(SimulationState& state) { InitialiseState(state, kExactRun); }

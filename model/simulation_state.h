@@ -25,6 +25,10 @@ struct SimulationState {
   double dayNumber;              // simulated time, days
 };
 
-// Assigns the seven non-zero initial values, in the model's order. The other
-// fields must already be zero (the state lives in static storage).
+struct ModelParameters;
+
+// Assigns the seven non-zero initial values, in the model's order, from the
+// parameters (the exact run's when none are given). The other fields must
+// already be zero (the state lives in static storage).
 void InitialiseState(SimulationState& state);
+void InitialiseState(SimulationState& state, const ModelParameters& parameters);

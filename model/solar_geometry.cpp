@@ -6,28 +6,28 @@
 namespace {
 
 using model_constants::kCircle;
-using model_constants::kModelYearHours;
 using numeric::Extended;
 
-constexpr Extended kDeclinationAmplitude = numeric::Widen(23.5);
 constexpr Extended kHoursPerDay = numeric::Widen(24.0);
 constexpr Extended kDegreesPerTurn = numeric::Widen(360.0);
 
 }  // namespace
 
-Extended DeclinationAngle(int32_t hour) {
+Extended DeclinationAngle(int32_t hour, const Extended& yearHours) {
   const Extended x = numeric::FromInteger(hour) * kCircle;
-  return x / kModelYearHours;
+  return x / yearHours;
 }
 
 Extended DeclinationRadians(double declination) {
   return (numeric::Widen(declination) * kCircle) / kDegreesPerTurn;
 }
 
-SiteTerms SiteTermsOf(const SimulationState& state) {
+SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters) {
   const numeric::SineCosine latitude = numeric::SineAndCosine(numeric::Widen(state.latitude));
-  return SiteTerms{latitude.sine, latitude.cosine};
+  return SiteTerms{latitude.sine, latitude.cosine, parameters.yearHours, parameters.declinationAmplitude};
 }
+
+SiteTerms SiteTermsOf(const SimulationState& state) { return SiteTermsOf(state, kExactRun); }
 
 // Each statement is one 80-bit operation, in the model's order and
 // association; a field assignment is the one rounding to double. Reordering,
@@ -41,7 +41,7 @@ void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) 
   const Extended h = numeric::FromInteger(hour);
 
   // Declination, degrees.
-  state.declination = Narrow(Cosine(DeclinationAngle(hour)) * kDeclinationAmplitude);
+  state.declination = Narrow(Cosine(DeclinationAngle(hour, site.yearHours)) * site.declinationAmplitude);
 
   // Hour angle, radians; hour - 12 in integer arithmetic, then exact.
   const Extended fromNoon = numeric::FromInteger(hour - 12);

@@ -11,24 +11,30 @@
 
 #include <cstdint>
 
+#include "model/model_parameters.h"
 #include "model/simulation_state.h"
 #include "numeric/extended.h"
 
-// The site's terms: the sine and cosine of the latitude. The latitude is the
-// same in every pass, so a run takes them once, before its first pass, and
-// passes them in; the same argument gives the same result, so the digits
-// are those of taking them in every pass.
+// The site's terms: the sine and cosine of the latitude, and the orbit's
+// year and declination amplitude. The latitude is the same in every pass,
+// so a run takes them once, before its first pass, and passes them in; the
+// same argument gives the same result, so the digits are those of taking
+// them in every pass.
 struct SiteTerms {
   numeric::Extended sinLatitude;
   numeric::Extended cosLatitude;
+  numeric::Extended yearHours;
+  numeric::Extended declinationAmplitude;
 };
+// The state's latitude, with the exact run's orbit or the parameters'.
 SiteTerms SiteTermsOf(const SimulationState& state);
+SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters);
 
 void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour);
 
 // The two arguments of a pass's sines and cosines that no field stores (the
 // others are the latitude and the hour angle), as SolarGeometry computes
-// them: the declination's angle in the model year, h * C / 8766.24, and the
-// declination in radians from its stored degrees.
-numeric::Extended DeclinationAngle(int32_t hour);
+// them: the declination's angle in the model year, h * C / year (8766.24
+// in the exact run), and the declination in radians from its stored degrees.
+numeric::Extended DeclinationAngle(int32_t hour, const numeric::Extended& yearHours = kExactRun.yearHours);
 numeric::Extended DeclinationRadians(double declination);

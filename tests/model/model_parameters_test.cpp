@@ -1,0 +1,110 @@
+// The parameters reach the steps that use them: each set to a value whose
+// effect is plain (no declination, a ten-day year, no sunlight, no heating),
+// and the passes checked against that effect. With the exact run's
+// parameters given explicitly, the steps give what they give without them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "model/energy_balance_filter.h"
+#include "model/model_parameters.h"
+#include "model/solar_geometry.h"
+#include "numeric/extended.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Runs hours 0..hours-1 of the model with the parameters, calling check
+// after each pass.
+template <typename Check>
+void Passes(const ModelParameters& parameters, int32_t hours, Check check) {
+  RunEnvironment environment;
+  SimulationState s{};
+  InitialiseState(s, parameters);
+  const SiteTerms site = SiteTermsOf(s, parameters);
+  const FluxTerms flux = FluxTermsOf(parameters);
+  for (int32_t hour = 0; hour < hours; ++hour) {
+    const double observed = s.observedTemperature;
+    SolarGeometry(s, site, hour);
+    EnergyBalanceFilter(s, flux);
+    check(hour, s, observed);
+  }
+}
+
+TEST(ModelParameters, NoDeclinationAmplitudeKeepsTheSunOnTheEquator) {
+  ModelParameters p = kExactRun;
+  p.declinationAmplitude = numeric::Widen(0.0);
+  Passes(p, 200, [](int32_t hour, const SimulationState& s, double) { EXPECT_EQ(s.declination, 0.0) << hour; });
+}
+
+TEST(ModelParameters, TheYearLengthSetsTheDeclinationsPeriod) {
+  ModelParameters p = kExactRun;
+  p.yearHours = numeric::Widen(240.0);  // ten days: half a year is hour 120
+  Passes(p, 241, [](int32_t hour, const SimulationState& s, double) {
+    if (hour == 120) {
+      EXPECT_NEAR(s.declination, -23.5, 1e-9);
+    } else if (hour == 240) {
+      EXPECT_NEAR(s.declination, 23.5, 1e-9);
+    }
+  });
+}
+
+TEST(ModelParameters, WithoutSunlightTheSurfaceOnlyCools) {
+  ModelParameters p = kExactRun;
+  p.solarIntensity = numeric::Widen(0.0);
+  Passes(p, 72, [](int32_t hour, const SimulationState& s, double observed) {
+    EXPECT_LE(s.netRadiation, 0.0) << hour;
+    EXPECT_LE(s.estimatedTemperature, observed) << hour;
+  });
+}
+
+TEST(ModelParameters, WithoutAHeatFactorThePredictionIsTheLastEstimate) {
+  ModelParameters p = kExactRun;
+  p.heatFactor = numeric::Widen(0.0);
+  Passes(p, 72, [](int32_t hour, const SimulationState& s, double observed) {
+    EXPECT_EQ(s.heatInput, 0.0) << hour;
+    EXPECT_EQ(s.predictedTemperature, observed) << hour;
+  });
+}
+
+TEST(ModelParameters, TheFilterStartsFromTheGivenValues) {
+  ModelParameters p = kExactRun;
+  p.initialTemperature = 250.0;
+  p.initialVariance = 2.0;
+  p.processNoise = 1.0;
+  p.measurementNoise = 3.0;
+  p.transition = 0.5;
+  p.stefanBoltzmann = 1e-8;
+  p.latitude = -0.5;
+  SimulationState s{};
+  InitialiseState(s, p);
+  EXPECT_EQ(s.observedTemperature, 250.0);
+  EXPECT_EQ(s.errorCovariance, 2.0);
+  EXPECT_EQ(s.processNoise, 1.0);
+  EXPECT_EQ(s.measurementNoise, 3.0);
+  EXPECT_EQ(s.transitionCoefficient, 0.5);
+  EXPECT_EQ(s.stefanBoltzmann, 1e-8);
+  EXPECT_EQ(s.latitude, -0.5);
+}
+
+TEST(ModelParameters, TheExactRunsGivenExplicitlyAreTheDefaults) {
+  RunEnvironment environment;
+  SimulationState a{};
+  SimulationState b{};
+  InitialiseState(a);
+  InitialiseState(b, kExactRun);
+  const SiteTerms siteA = SiteTermsOf(a);
+  const SiteTerms siteB = SiteTermsOf(b, kExactRun);
+  for (int32_t hour = 0; hour < 500; ++hour) {
+    SolarGeometry(a, siteA, hour);
+    EnergyBalanceFilter(a);
+    SolarGeometry(b, siteB, hour);
+    EnergyBalanceFilter(b, FluxTermsOf(kExactRun));
+    ASSERT_EQ(std::bit_cast<uint64_t>(a.estimatedTemperature), std::bit_cast<uint64_t>(b.estimatedTemperature));
+    ASSERT_EQ(std::bit_cast<uint64_t>(a.sinElevation), std::bit_cast<uint64_t>(b.sinElevation));
+  }
+}
+
+}  // namespace
