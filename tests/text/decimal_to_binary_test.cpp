@@ -1,0 +1,228 @@
+// Decimal text to extended and to double, against MPFR (the reference,
+// sharing no code with the conversion): the exact run's constants, exact
+// midpoints between neighbouring values and texts a hair either side of
+// them, long texts, the edges of the range (the largest finite value, the
+// denormals, what rounds to zero or overflows), and random texts. Over each
+// arithmetic backend; the bits must be MPFR's on both.
+#include <gtest/gtest.h>
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "text/decimal_to_binary.h"
+
+namespace {
+
+struct Bits {
+  bool outOfRange;
+  uint16_t signExponent;
+  uint64_t significand;
+  bool operator==(const Bits&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Bits& b) {
+  if (b.outOfRange) return out << "out of range";
+  char text[40];
+  std::snprintf(text, sizeof text, "%04X:%016llX", b.signExponent, static_cast<unsigned long long>(b.significand));
+  return out << text;
+}
+
+// MPFR's nearest value in a format: precision p, normal exponents up to
+// maxExponent and down to minExponent, denormals below.
+Bits MpfrNearest(const std::string& text, int p, int minExponent, int maxExponent, int bias) {
+  mpfr_set_emin(minExponent - p + 2);  // MPFR's values are 0.1xxx * 2^e
+  mpfr_set_emax(maxExponent + 1);
+  mpfr_t x;
+  mpfr_init2(x, p);
+  // mpfr_strtofr returns the rounding's direction, which mpfr_set_str does not.
+  int t = mpfr_strtofr(x, text.c_str(), nullptr, 10, MPFR_RNDN);
+  t = mpfr_check_range(x, t, MPFR_RNDN);
+  mpfr_subnormalize(x, t, MPFR_RNDN);
+  Bits b{};
+  const bool negative = mpfr_signbit(x) != 0;
+  if (mpfr_inf_p(x)) {
+    b.outOfRange = true;
+  } else if (!mpfr_zero_p(x)) {
+    mpz_t m;
+    mpz_init(m);
+    const long e = mpfr_get_z_2exp(m, x);  // x = m * 2^e, m has p bits
+    mpz_abs(m, m);
+    long leading = e + static_cast<long>(mpz_sizeinbase(m, 2)) - 1;
+    if (leading >= minExponent) {
+      mpz_mul_2exp(m, m, static_cast<unsigned long>(p - static_cast<long>(mpz_sizeinbase(m, 2))));
+      b.signExponent = static_cast<uint16_t>(leading + bias);
+    } else {
+      // A denormal: its significand counts units of 2^(minExponent - p + 1).
+      const long unit = minExponent - p + 1;
+      if (e >= unit) {
+        mpz_mul_2exp(m, m, static_cast<unsigned long>(e - unit));
+      } else {
+        mpz_fdiv_q_2exp(m, m, static_cast<unsigned long>(unit - e));
+      }
+    }
+    b.significand = mpz_get_ui(m);
+    mpz_clear(m);
+  }
+  if (negative && !b.outOfRange) b.signExponent |= static_cast<uint16_t>(p == 64 ? 0x8000 : 0x800);
+  mpfr_clear(x);
+  mpfr_set_emin(mpfr_get_emin_min());
+  mpfr_set_emax(mpfr_get_emax_max());
+  return b;
+}
+
+Bits Extended(const std::string& text) {
+  numeric::Extended value{};
+  const DecimalStatus status = DecimalToExtended(text.c_str(), value);
+  EXPECT_NE(status, DecimalStatus::NotANumber) << text;
+  if (status == DecimalStatus::OutOfRange) return Bits{true, 0, 0};
+  return Bits{false, numeric::SignExponentOf(value), numeric::SignificandOf(value)};
+}
+
+// A double's bits in the same shape: sign and biased exponent, and the
+// significand with its integer bit for a normal value.
+Bits Double(const std::string& text) {
+  double value = 0;
+  const DecimalStatus status = DecimalToDouble(text.c_str(), value);
+  EXPECT_NE(status, DecimalStatus::NotANumber) << text;
+  if (status == DecimalStatus::OutOfRange) return Bits{true, 0, 0};
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const auto biased = static_cast<uint16_t>((bits >> 52) & 0x7FF);
+  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= uint64_t{1} << 52;
+  return Bits{false, static_cast<uint16_t>(biased | ((bits >> 63) != 0 ? 0x800 : 0)), significand};
+}
+
+void ExpectBothAsMpfr(const std::string& text) {
+  EXPECT_EQ(Extended(text), MpfrNearest(text, 64, -16382, 16383, 16383)) << "extended of " << text.substr(0, 80);
+  EXPECT_EQ(Double(text), MpfrNearest(text, 53, -1022, 1023, 1023)) << "double of " << text.substr(0, 80);
+}
+
+// The exact decimal of m * 2^e.
+std::string ExactDecimal(const mpz_t m, long e) {
+  mpz_t n;
+  mpz_init_set(n, m);
+  std::string suffix;
+  if (e >= 0) {
+    mpz_mul_2exp(n, n, static_cast<unsigned long>(e));
+  } else {
+    mpz_t five;
+    mpz_init(five);
+    mpz_ui_pow_ui(five, 5, static_cast<unsigned long>(-e));
+    mpz_mul(n, n, five);
+    mpz_clear(five);
+    suffix = "e-" + std::to_string(-e);
+  }
+  char* digits = mpz_get_str(nullptr, 10, n);
+  std::string text = std::string(digits) + suffix;
+  void (*release)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(digits, std::char_traits<char>::length(digits) + 1);
+  mpz_clear(n);
+  return text;
+}
+
+TEST(DecimalToBinary, TheExactRunsConstants) {
+  EXPECT_EQ(Extended("0.001"), (Bits{false, 0x3FF5, 0x83126E978D4FDF3B}));
+  EXPECT_EQ(Extended("8766.24"), (Bits{false, 0x400C, 0x88F8F5C28F5C28F6}));
+  EXPECT_EQ(Extended("1368"), (Bits{false, 0x4009, 0xAB00000000000000}));
+  EXPECT_EQ(Extended("-23.5"), (Bits{false, 0xC003, 0xBC00000000000000}));
+  double d = 0;
+  ASSERT_EQ(DecimalToDouble("5.6704e-8", d), DecimalStatus::Ok);
+  EXPECT_EQ(d, 5.6704e-8);
+  ASSERT_EQ(DecimalToDouble("0.89011792", d), DecimalStatus::Ok);
+  EXPECT_EQ(d, 0.89011792);
+}
+
+TEST(DecimalToBinary, TextsThatAreNoNumbers) {
+  for (const char* text : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", " 1", "1 ", "inf", "nan", "0x10", "1,5", "++1"}) {
+    numeric::Extended e{};
+    double d = 0;
+    EXPECT_EQ(DecimalToExtended(text, e), DecimalStatus::NotANumber) << text;
+    EXPECT_EQ(DecimalToDouble(text, d), DecimalStatus::NotANumber) << text;
+  }
+  for (const char* text : {"1", "-1.", ".5", "+0.5e-3", "1E5", "00012.50"}) {
+    numeric::Extended e{};
+    EXPECT_EQ(DecimalToExtended(text, e), DecimalStatus::Ok) << text;
+  }
+}
+
+// Midpoints between neighbouring values (odd multiples of half a unit),
+// exactly, and a hair above and below: ties go to the even neighbour.
+TEST(DecimalToBinary, MidpointsAndTheirNeighboursAsMpfr) {
+  std::mt19937_64 random(34);
+  mpz_t m;
+  mpz_init(m);
+  for (int format = 0; format < 2; ++format) {
+    const int p = format == 0 ? 64 : 53;
+    for (int i = 0; i < 400; ++i) {
+      // 2 * significand + 1 at precision p + 1, over the whole range,
+      // denormals included.
+      const uint64_t significand = (random() | (uint64_t{1} << 63)) >> (64 - p);
+      mpz_set_ui(m, significand);
+      mpz_mul_2exp(m, m, 1);
+      mpz_add_ui(m, m, 1);
+      const long range = format == 0 ? 16382 : 1022;
+      const long e = static_cast<long>(random() % static_cast<uint64_t>(2 * range + 2 * p)) - range - 2 * p;
+      const std::string midpoint = ExactDecimal(m, e);
+      ExpectBothAsMpfr(midpoint);
+      ExpectBothAsMpfr(midpoint.substr(0, midpoint.find('e')) + "0000000000000000000001" +
+                       (midpoint.find('e') == std::string::npos ? "e-22" : "e-" + std::to_string(22 + (-e))));
+      ExpectBothAsMpfr("-" + midpoint);
+    }
+  }
+  mpz_clear(m);
+}
+
+TEST(DecimalToBinary, EdgesOfTheRangeAsMpfr) {
+  for (const char* text :
+       {"0", "-0", "1e-5000", "-1e-5000", "1e5000", "3.6451995318824746025e-4951", "1.8225997659412373012e-4951",
+        "1.8225997659412373013e-4951", "1.18973149535723176502e4932", "1.18973149535723176508e4932",
+        "1.1897314953572317650e4932", "3.3621031431120935063e-4932", "3.3621031431120935062e-4932",
+        "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324", "1.7976931348623157e308",
+        "1.7976931348623159e308", "2.2250738585072011e-308", "2.2250738585072014e-308", "9.999999999999999e4931",
+        "0.000000000000000000000000000000000000000001", "123456789012345678901234567890"}) {
+    ExpectBothAsMpfr(text);
+  }
+}
+
+TEST(DecimalToBinary, LongTextsAsMpfr) {
+  std::mt19937_64 random(12000);
+  for (int length : {30, 100, 1000, 11990, 12000, 12010, 20000}) {
+    for (int i = 0; i < 3; ++i) {
+      std::string digits;
+      for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + (k == 0 ? 1 + random() % 9 : random() % 10));
+      const int exponent = static_cast<int>(random() % 9000) - 4500 - length;
+      ExpectBothAsMpfr(digits + "e" + std::to_string(exponent));
+      ExpectBothAsMpfr("0." + digits);
+    }
+  }
+  // A midpoint written out, then a digit far beyond the 12,000th: only
+  // that digit says which way it rounds.
+  const std::string half = "1.0000000000000000000542101086242752217003726400434970855712890625";  // 1 + 2^-64
+  EXPECT_EQ(Extended(half), (Bits{false, 0x3FFF, 0x8000000000000000}));  // the tie goes to the even 1
+  EXPECT_EQ(Extended(half + std::string(13000, '0') + "1"), (Bits{false, 0x3FFF, 0x8000000000000001}));
+  ExpectBothAsMpfr(half);
+  ExpectBothAsMpfr(half + std::string(13000, '0') + "1");
+}
+
+TEST(DecimalToBinary, RandomTextsAsMpfr) {
+  std::mt19937_64 random(20261216);
+  for (int i = 0; i < 20000; ++i) {
+    const int length = 1 + static_cast<int>(random() % 25);
+    std::string digits;
+    for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+    const int point = static_cast<int>(random() % static_cast<uint64_t>(length + 1));
+    std::string text = (random() % 2 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    if (text == "." || text == "-.") text += "0";
+    const int exponent = static_cast<int>(random() % 10000) - 5000;
+    if (random() % 4 != 0) text += "e" + std::to_string(random() % 2 ? exponent : exponent / 20);
+    ExpectBothAsMpfr(text);
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+// How: the text's significant digits make an integer D and a power of ten
+// q, value = D * 10^q. With q >= 0 the value is the integer D * 5^q times
+// 2^q, exact. With q < 0 it is D / 5^-q times 2^q: D is shifted so that the
+// quotient has a few bits more than the format keeps, and the remainder
+// only says whether anything is left (sticky). Either way the rounding then
+// sees the exact bits it keeps, the next one and whether any below it is
+// set, which is all that rounding to nearest, ties to even, needs.
+//
+// Digits past the 12,000th significant one are replaced by one digit 1
+// when any of them is not 0. That keeps every decision: a midpoint between
+// two extended values has at most about 11,520 significant digits (the
+// smallest denormals' are m * 2^-16446 with a 65-bit m), so none lies
+// strictly between the text's value and the cut value with that 1.
+//
+// Sizes: values beyond 10^4933 are out of range and below 10^-4952 round
+// to zero before any arithmetic, so the integers stay below 2^42000, 1,400
+// limbs of 32 bits, in static storage.
+#include "text/decimal_to_binary.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kMaxDigits = 12000;
+constexpr int32_t kLimbs = 1400;
+
+// An unsigned integer, least significant limb first.
+struct Big {
+  uint32_t limb[kLimbs];
+  int32_t size;  // limbs in use; the top one not 0, or size 0 for zero
+};
+
+void Trim(Big& a) {
+  while (a.size > 0 && a.limb[a.size - 1] == 0) --a.size;
+}
+
+void MultiplyAdd(Big& a, uint32_t factor, uint32_t addend) {
+  uint64_t carry = addend;
+  for (int32_t i = 0; i < a.size; ++i) {
+    const uint64_t t = uint64_t{a.limb[i]} * factor + carry;
+    a.limb[i] = static_cast<uint32_t>(t);
+    carry = t >> 32;
+  }
+  if (carry != 0) a.limb[a.size++] = static_cast<uint32_t>(carry);
+}
+
+int32_t BitLength(const Big& a) {
+  if (a.size == 0) return 0;
+  return (a.size - 1) * 32 + (32 - std::countl_zero(a.limb[a.size - 1]));
+}
+
+bool Bit(const Big& a, int32_t i) {
+  const int32_t limb = i / 32;
+  return i >= 0 && limb < a.size && ((a.limb[limb] >> (i % 32)) & 1) != 0;
+}
+
+// Any bit below position i set.
+bool AnyBitBelow(const Big& a, int32_t i) {
+  const int32_t whole = i / 32;
+  for (int32_t k = 0; k < whole && k < a.size; ++k) {
+    if (a.limb[k] != 0) return true;
+  }
+  if (whole < a.size && i % 32 != 0 && (a.limb[whole] & ((uint32_t{1} << (i % 32)) - 1)) != 0) return true;
+  return false;
+}
+
+// out = a * 2^bits (bits >= 0) or floor(a / 2^-bits); returns whether a
+// right shift dropped a set bit.
+bool Shift(const Big& a, int32_t bits, Big& out) {
+  if (bits >= 0) {
+    const int32_t whole = bits / 32;
+    const int32_t part = bits % 32;
+    out.size = a.size + whole + 1;
+    for (int32_t i = 0; i < out.size; ++i) out.limb[i] = 0;
+    for (int32_t i = 0; i < a.size; ++i) {
+      const uint64_t t = uint64_t{a.limb[i]} << part;
+      out.limb[i + whole] |= static_cast<uint32_t>(t);
+      out.limb[i + whole + 1] |= static_cast<uint32_t>(t >> 32);
+    }
+    Trim(out);
+    return false;
+  }
+  const int32_t right = -bits;
+  const bool dropped = AnyBitBelow(a, right);
+  const int32_t whole = right / 32;
+  const int32_t part = right % 32;
+  out.size = a.size > whole ? a.size - whole : 0;
+  for (int32_t i = 0; i < out.size; ++i) {
+    const uint64_t low = a.limb[i + whole];
+    const uint64_t high = i + whole + 1 < a.size ? a.limb[i + whole + 1] : 0;
+    out.limb[i] = static_cast<uint32_t>(((high << 32) | low) >> part);
+  }
+  Trim(out);
+  return dropped;
+}
+
+int Compare(const Big& a, const Big& b) {
+  if (a.size != b.size) return a.size < b.size ? -1 : 1;
+  for (int32_t i = a.size - 1; i >= 0; --i) {
+    if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+void Subtract(Big& a, const Big& b) {  // a -= b, a >= b
+  int64_t borrow = 0;
+  for (int32_t i = 0; i < a.size; ++i) {
+    int64_t t = int64_t{a.limb[i]} - (i < b.size ? int64_t{b.limb[i]} : 0) - borrow;
+    borrow = t < 0 ? 1 : 0;
+    if (t < 0) t += int64_t{1} << 32;
+    a.limb[i] = static_cast<uint32_t>(t);
+  }
+  Trim(a);
+}
+
+void DoubleAddBit(Big& a, bool bit) {  // a = 2a + bit
+  uint32_t carry = bit ? 1 : 0;
+  for (int32_t i = 0; i < a.size; ++i) {
+    const uint32_t next = a.limb[i] >> 31;
+    a.limb[i] = (a.limb[i] << 1) | carry;
+    carry = next;
+  }
+  if (carry != 0) a.limb[a.size++] = carry;
+}
+
+void Multiply(const Big& a, const Big& b, Big& out) {  // out distinct from a and b
+  out.size = a.size + b.size;
+  for (int32_t i = 0; i < out.size; ++i) out.limb[i] = 0;
+  for (int32_t i = 0; i < a.size; ++i) {
+    uint64_t carry = 0;
+    for (int32_t j = 0; j < b.size; ++j) {
+      const uint64_t t = uint64_t{a.limb[i]} * b.limb[j] + out.limb[i + j] + carry;
+      out.limb[i + j] = static_cast<uint32_t>(t);
+      carry = t >> 32;
+    }
+    out.limb[i + b.size] = static_cast<uint32_t>(carry);
+  }
+  Trim(out);
+}
+
+void PowerOfFive(int32_t n, Big& out) {
+  out.size = 1;
+  out.limb[0] = 1;
+  constexpr uint32_t kFiveTo13 = 1220703125;
+  for (; n >= 13; n -= 13) MultiplyAdd(out, kFiveTo13, 0);
+  uint32_t rest = 1;
+  for (; n > 0; --n) rest *= 5;
+  MultiplyAdd(out, rest, 0);
+}
+
+// The format a text is rounded to: its significand's bits (the integer bit
+// counted) and its exponents, unbiased, of the largest and the smallest
+// normal values; the decimal exponents beyond which a value surely
+// overflows or surely rounds to zero.
+struct Format {
+  int32_t precision;
+  int32_t minExponent;
+  int32_t maxExponent;
+  int32_t overflowDecimal;   // a leading digit at 10^this or above: out of range
+  int32_t underflowDecimal;  // a leading digit at 10^this or below: zero
+};
+constexpr Format kExtendedFormat = {64, -16382, 16383, 4933, -4952};
+constexpr Format kDoubleFormat = {53, -1022, 1023, 309, -325};
+
+// The rounded value: the sign, the significand (the integer bit in place
+// for a normal value; a denormal's below it) and the unbiased exponent of a
+// normal value (ignored for a denormal or zero).
+struct Rounded {
+  bool negative;
+  uint64_t significand;
+  int32_t exponent;
+  bool normal;
+};
+
+// The integers of the conversion: three, in static storage.
+Big digitsValue;
+Big scale;
+Big work;
+
+struct Decimal {
+  bool negative;
+  int32_t count;     // significant digits held, without leading zeros
+  int64_t exponent;  // value = digits * 10^exponent
+};
+char heldDigits[kMaxDigits + 1];
+
+// The text's syntax; false where it is not a number.
+bool Parse(const char* text, Decimal& d) {
+  d = Decimal{};
+  const char* p = text;
+  if (*p == '+' || *p == '-') d.negative = *p++ == '-';
+  bool anyDigit = false;
+  bool afterPoint = false;
+  bool dropped = false;  // a non-zero digit past the held ones
+  int64_t scale10 = 0;
+  for (;; ++p) {
+    if (*p == '.' && !afterPoint) {
+      afterPoint = true;
+      continue;
+    }
+    if (*p < '0' || *p > '9') break;
+    anyDigit = true;
+    const int digit = *p - '0';
+    if (d.count == 0 && digit == 0) {
+      if (afterPoint) --scale10;  // a leading zero after the point
+      continue;
+    }
+    if (d.count < kMaxDigits) {
+      heldDigits[d.count++] = static_cast<char>(digit);
+      if (afterPoint) --scale10;
+    } else {
+      if (!afterPoint) ++scale10;
+      if (digit != 0) dropped = true;
+    }
+  }
+  if (!anyDigit) return false;
+  int64_t exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  if (*p != '\0') return false;
+  if (dropped) {
+    heldDigits[d.count++] = 1;
+    --scale10;
+  }
+  d.exponent = scale10 + exponent;
+  return true;
+}
+
+// value = x * 2^e, with sticky for bits below x's last, rounded to the
+// format.
+DecimalStatus Round(const Big& x, int64_t e, bool sticky, bool negative, const Format& f, Rounded& out) {
+  out = Rounded{negative, 0, 0, false};
+  const int64_t leading = BitLength(x) - 1 + e;
+  const int64_t lowest = f.minExponent - (f.precision - 1);
+  const int64_t lsb = leading - (f.precision - 1) > lowest ? leading - (f.precision - 1) : lowest;
+  const int64_t shift = lsb - e;
+  uint64_t significand = 0;
+  bool carried = false;
+  if (shift <= 0) {
+    for (int32_t i = BitLength(x) - 1; i >= 0; --i) significand = (significand << 1) | (Bit(x, i) ? 1 : 0);
+    significand <<= -shift;
+  } else {
+    for (int64_t i = BitLength(x) - 1; i >= shift; --i) {
+      significand = (significand << 1) | (Bit(x, static_cast<int32_t>(i)) ? 1 : 0);
+    }
+    const bool half = Bit(x, static_cast<int32_t>(shift - 1));
+    const bool below = sticky || AnyBitBelow(x, static_cast<int32_t>(shift - 1));
+    if (half && (below || (significand & 1) != 0)) {
+      ++significand;
+      // All ones and up: 2^precision, which wraps to 0 at 64 bits.
+      carried = f.precision == 64 ? significand == 0 : significand == uint64_t{1} << f.precision;
+    }
+  }
+  int64_t lsbExponent = lsb;
+  const uint64_t top = uint64_t{1} << (f.precision - 1);
+  if (carried) {
+    // Rounded up past the largest significand: one place higher.
+    significand = top;
+    ++lsbExponent;
+  }
+  out.significand = significand;
+  if (significand >= top) {
+    out.normal = true;
+    out.exponent = static_cast<int32_t>(lsbExponent + f.precision - 1);
+    if (out.exponent > f.maxExponent) return DecimalStatus::OutOfRange;
+  }
+  return DecimalStatus::Ok;
+}
+
+DecimalStatus Convert(const char* text, const Format& f, Rounded& out) {
+  Decimal d;
+  if (!Parse(text, d)) return DecimalStatus::NotANumber;
+  out = Rounded{d.negative, 0, 0, false};
+  if (d.count == 0) return DecimalStatus::Ok;  // a zero of the text's sign
+  const int64_t leading = d.exponent + d.count - 1;
+  if (leading >= f.overflowDecimal) return DecimalStatus::OutOfRange;
+  if (leading <= f.underflowDecimal) return DecimalStatus::Ok;
+  // The digits as an integer, nine at a time.
+  digitsValue.size = 0;
+  for (int32_t i = 0; i < d.count;) {
+    uint32_t chunk = 0;
+    uint32_t factor = 1;
+    for (int32_t k = 0; k < 9 && i < d.count; ++k, ++i) {
+      chunk = chunk * 10 + static_cast<uint32_t>(heldDigits[i]);
+      factor *= 10;
+    }
+    MultiplyAdd(digitsValue, factor, chunk);
+  }
+  if (d.exponent >= 0) {
+    PowerOfFive(static_cast<int32_t>(d.exponent), scale);
+    Multiply(digitsValue, scale, work);
+    return Round(work, d.exponent, false, d.negative, f, out);
+  }
+  // value = digits / 5^-q * 2^q: a quotient of precision + 3 bits or more.
+  PowerOfFive(static_cast<int32_t>(-d.exponent), scale);
+  const int32_t shift = BitLength(scale) + f.precision + 3 - BitLength(digitsValue);
+  const bool dropped = Shift(digitsValue, shift, work);
+  // Long division from the top, one bit at a time, over the quotient's bits
+  // only: the remainder starts as the numerator's top bits.
+  const int32_t numeratorBits = BitLength(work);
+  const int32_t divisorBits = BitLength(scale);
+  Big remainder;
+  Shift(work, -(numeratorBits - divisorBits), remainder);
+  Big quotient;
+  quotient.size = 0;
+  for (int32_t i = numeratorBits - divisorBits - 1;; --i) {
+    const bool fits = Compare(remainder, scale) >= 0;
+    if (fits) Subtract(remainder, scale);
+    DoubleAddBit(quotient, fits);
+    if (i < 0) break;
+    DoubleAddBit(remainder, Bit(work, i));
+  }
+  const bool sticky = dropped || remainder.size != 0;
+  return Round(quotient, d.exponent - shift, sticky, d.negative, f, out);
+}
+
+}  // namespace
+
+DecimalStatus DecimalToExtended(const char* text, numeric::Extended& value) {
+  Rounded r;
+  const DecimalStatus status = Convert(text, kExtendedFormat, r);
+  if (status != DecimalStatus::Ok) return status;
+  const uint16_t sign = r.negative ? numeric::kExtendedSignBit : 0;
+  const int32_t biased = r.normal ? r.exponent + numeric::kExtendedBias : 0;
+  value = numeric::ExtendedFromBits(static_cast<uint16_t>(sign | biased), r.significand);
+  return DecimalStatus::Ok;
+}
+
+DecimalStatus DecimalToDouble(const char* text, double& value) {
+  Rounded r;
+  const DecimalStatus status = Convert(text, kDoubleFormat, r);
+  if (status != DecimalStatus::Ok) return status;
+  constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+  const uint64_t biased = r.normal ? static_cast<uint64_t>(r.exponent + 1023) : 0;
+  value = std::bit_cast<double>((r.negative ? uint64_t{1} << 63 : 0) | (biased << 52) | (r.significand & kFraction));
+  return DecimalStatus::Ok;
+}
