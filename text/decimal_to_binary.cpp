@@ -235,6 +235,20 @@ bool Parse(const char* text, Decimal& d) {
   return true;
 }
 
+// The held digits as an integer, nine at a time, into digitsValue.
+void DigitsToInteger(const Decimal& d) {
+  digitsValue.size = 0;
+  for (int32_t i = 0; i < d.count;) {
+    uint32_t chunk = 0;
+    uint32_t factor = 1;
+    for (int32_t k = 0; k < 9 && i < d.count; ++k, ++i) {
+      chunk = chunk * 10 + static_cast<uint32_t>(heldDigits[i]);
+      factor *= 10;
+    }
+    MultiplyAdd(digitsValue, factor, chunk);
+  }
+}
+
 // value = x * 2^e, with sticky for bits below x's last, rounded to the
 // format.
 DecimalStatus Round(const Big& x, int64_t e, bool sticky, bool negative, const Format& f, Rounded& out) {
@@ -276,6 +290,31 @@ DecimalStatus Round(const Big& x, int64_t e, bool sticky, bool negative, const F
   return DecimalStatus::Ok;
 }
 
+// value = numerator / denominator * 2^e, rounded: a quotient of precision
+// + 3 bits or more, and the remainder as sticky.
+DecimalStatus RoundQuotient(const Big& numerator, const Big& denominator, int64_t e, bool negative, const Format& f,
+                            Rounded& out) {
+  const int32_t shift = BitLength(denominator) + f.precision + 3 - BitLength(numerator);
+  const bool dropped = Shift(numerator, shift, work);
+  // Long division from the top, one bit at a time, over the quotient's bits
+  // only: the remainder starts as the numerator's top bits.
+  const int32_t numeratorBits = BitLength(work);
+  const int32_t divisorBits = BitLength(denominator);
+  Big remainder;
+  Shift(work, -(numeratorBits - divisorBits), remainder);
+  Big quotient;
+  quotient.size = 0;
+  for (int32_t i = numeratorBits - divisorBits - 1;; --i) {
+    const bool fits = Compare(remainder, denominator) >= 0;
+    if (fits) Subtract(remainder, denominator);
+    DoubleAddBit(quotient, fits);
+    if (i < 0) break;
+    DoubleAddBit(remainder, Bit(work, i));
+  }
+  const bool sticky = dropped || remainder.size != 0;
+  return Round(quotient, e - shift, sticky, negative, f, out);
+}
+
 DecimalStatus Convert(const char* text, const Format& f, Rounded& out) {
   Decimal d;
   if (!Parse(text, d)) return DecimalStatus::NotANumber;
@@ -284,43 +323,15 @@ DecimalStatus Convert(const char* text, const Format& f, Rounded& out) {
   const int64_t leading = d.exponent + d.count - 1;
   if (leading >= f.overflowDecimal) return DecimalStatus::OutOfRange;
   if (leading <= f.underflowDecimal) return DecimalStatus::Ok;
-  // The digits as an integer, nine at a time.
-  digitsValue.size = 0;
-  for (int32_t i = 0; i < d.count;) {
-    uint32_t chunk = 0;
-    uint32_t factor = 1;
-    for (int32_t k = 0; k < 9 && i < d.count; ++k, ++i) {
-      chunk = chunk * 10 + static_cast<uint32_t>(heldDigits[i]);
-      factor *= 10;
-    }
-    MultiplyAdd(digitsValue, factor, chunk);
-  }
+  DigitsToInteger(d);
   if (d.exponent >= 0) {
     PowerOfFive(static_cast<int32_t>(d.exponent), scale);
     Multiply(digitsValue, scale, work);
     return Round(work, d.exponent, false, d.negative, f, out);
   }
-  // value = digits / 5^-q * 2^q: a quotient of precision + 3 bits or more.
+  // value = digits / 5^-q * 2^q.
   PowerOfFive(static_cast<int32_t>(-d.exponent), scale);
-  const int32_t shift = BitLength(scale) + f.precision + 3 - BitLength(digitsValue);
-  const bool dropped = Shift(digitsValue, shift, work);
-  // Long division from the top, one bit at a time, over the quotient's bits
-  // only: the remainder starts as the numerator's top bits.
-  const int32_t numeratorBits = BitLength(work);
-  const int32_t divisorBits = BitLength(scale);
-  Big remainder;
-  Shift(work, -(numeratorBits - divisorBits), remainder);
-  Big quotient;
-  quotient.size = 0;
-  for (int32_t i = numeratorBits - divisorBits - 1;; --i) {
-    const bool fits = Compare(remainder, scale) >= 0;
-    if (fits) Subtract(remainder, scale);
-    DoubleAddBit(quotient, fits);
-    if (i < 0) break;
-    DoubleAddBit(remainder, Bit(work, i));
-  }
-  const bool sticky = dropped || remainder.size != 0;
-  return Round(quotient, d.exponent - shift, sticky, d.negative, f, out);
+  return RoundQuotient(digitsValue, scale, d.exponent, d.negative, f, out);
 }
 
 }  // namespace
@@ -335,12 +346,76 @@ DecimalStatus DecimalToExtended(const char* text, numeric::Extended& value) {
   return DecimalStatus::Ok;
 }
 
+namespace {
+
+double DoubleOf(const Rounded& r) {
+  constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+  const uint64_t biased = r.normal ? static_cast<uint64_t>(r.exponent + 1023) : 0;
+  return std::bit_cast<double>((r.negative ? uint64_t{1} << 63 : 0) | (biased << 52) | (r.significand & kFraction));
+}
+
+// floor(pi * 2^1022), 1,024 bits, least significant limb first: printed by
+// MPFR (mpfr_const_pi at 1,200 bits rounded down, times 2^1022, floor); the
+// tests hold the radians of thousands of angles against MPFR's own pi.
+// pi lies in [P, P + 1) * 2^-1022.
+constexpr uint32_t kPiLimbs[32] = {
+    0x1c55d39a, 0x98da4836, 0xa163bf05, 0xc2007cb8, 0xece45b3d, 0x49286651, 0x7c4b1fe6, 0xae9f2411,
+    0x5a899fa5, 0xee386bfb, 0xf406b7ed, 0x0bff5cb6, 0xa637ed6b, 0xf44c42e9, 0x625e7ec6, 0xe485b576,
+    0x6d51c245, 0x4fe1356d, 0xf25f1437, 0x302b0a6d, 0xcd3a431b, 0xef9519b3, 0x8e3404dd, 0x514a0879,
+    0x3b139b22, 0x020bbea6, 0x8a67cc74, 0x29024e08, 0x80dc1cd1, 0xc4c6628b, 0x2168c234, 0xc90fdaa2,
+};
+constexpr int32_t kPiScale = 1022;
+
+// degrees * pi / 180 with pi as lower + piPlus (0 or 1) units.
+DecimalStatus RadiansWith(const Decimal& d, uint32_t piPlus, Rounded& out) {
+  Big pi;
+  pi.size = 32;
+  for (int32_t i = 0; i < 32; ++i) pi.limb[i] = kPiLimbs[i];
+  MultiplyAdd(pi, 1, piPlus);
+  Big numerator;
+  Big denominator;
+  Multiply(digitsValue, pi, numerator);
+  if (d.exponent >= 0) {
+    PowerOfFive(static_cast<int32_t>(d.exponent), scale);
+    Big scaled;
+    Multiply(numerator, scale, scaled);
+    numerator = scaled;
+    denominator.size = 1;
+    denominator.limb[0] = 180;
+  } else {
+    PowerOfFive(static_cast<int32_t>(-d.exponent), scale);
+    denominator = scale;
+    MultiplyAdd(denominator, 180, 0);
+  }
+  return RoundQuotient(numerator, denominator, d.exponent - kPiScale, d.negative, kDoubleFormat, out);
+}
+
+}  // namespace
+
 DecimalStatus DecimalToDouble(const char* text, double& value) {
   Rounded r;
   const DecimalStatus status = Convert(text, kDoubleFormat, r);
   if (status != DecimalStatus::Ok) return status;
-  constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
-  const uint64_t biased = r.normal ? static_cast<uint64_t>(r.exponent + 1023) : 0;
-  value = std::bit_cast<double>((r.negative ? uint64_t{1} << 63 : 0) | (biased << 52) | (r.significand & kFraction));
+  value = DoubleOf(r);
+  return DecimalStatus::Ok;
+}
+
+DecimalStatus DegreesToRadians(const char* text, double& radians) {
+  Decimal d;
+  if (!Parse(text, d)) return DecimalStatus::NotANumber;
+  if (d.count == 0) {
+    radians = d.negative ? -0.0 : 0.0;
+    return DecimalStatus::Ok;
+  }
+  // Degrees of this size are far beyond any latitude; the caller refuses
+  // them, and the integers stay small.
+  if (d.exponent + d.count - 1 > 300) return DecimalStatus::OutOfRange;
+  DigitsToInteger(d);
+  Rounded low;
+  Rounded high;
+  const DecimalStatus status = RadiansWith(d, 0, low);
+  if (status != DecimalStatus::Ok) return status;
+  if (RadiansWith(d, 1, high) != DecimalStatus::Ok || DoubleOf(low) != DoubleOf(high)) return DecimalStatus::Undecided;
+  radians = DoubleOf(low);
   return DecimalStatus::Ok;
 }

@@ -19,7 +19,15 @@
 
 #include "numeric/extended.h"
 
-enum class DecimalStatus : uint8_t { Ok, NotANumber, OutOfRange };
+enum class DecimalStatus : uint8_t { Ok, NotANumber, OutOfRange, Undecided };
 
 DecimalStatus DecimalToExtended(const char* text, numeric::Extended& value);
 DecimalStatus DecimalToDouble(const char* text, double& value);
+
+// An angle in degrees, as text, to the double nearest its radians,
+// degrees * pi / 180, rounded once from the exact product. pi is held to
+// 1,024 bits, so the result is taken from the two ends of pi's interval:
+// Undecided where they round apart, which would need the product within
+// 2^-1000 of a midpoint between two doubles. Degrees of 10^301 or more are
+// out of range. Example: "51" gives 0.8901179185171081.
+DecimalStatus DegreesToRadians(const char* text, double& radians);

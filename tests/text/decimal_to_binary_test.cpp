@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "text/decimal_to_binary.h"
 
@@ -223,6 +224,44 @@ TEST(DecimalToBinary, RandomTextsAsMpfr) {
     ExpectBothAsMpfr(text);
     if (HasFailure()) break;
   }
+}
+
+// Degrees to radians, rounded once: against MPFR's product at 3,000 bits
+// (its error far below any rounding decision met here), rounded to double.
+double MpfrRadians(const std::string& degrees) {
+  mpfr_t x;
+  mpfr_t pi;
+  mpfr_inits2(3000, x, pi, static_cast<mpfr_ptr>(nullptr));
+  mpfr_strtofr(x, degrees.c_str(), nullptr, 10, MPFR_RNDN);
+  mpfr_const_pi(pi, MPFR_RNDN);
+  mpfr_mul(x, x, pi, MPFR_RNDN);
+  mpfr_div_ui(x, x, 180, MPFR_RNDN);
+  const double radians = mpfr_get_d(x, MPFR_RNDN);
+  mpfr_clears(x, pi, static_cast<mpfr_ptr>(nullptr));
+  return radians;
+}
+
+TEST(DegreesToRadians, RoundedOnceAsMpfr) {
+  std::vector<std::string> texts = {"0", "-0", "90", "-90", "180", "51", "40.7", "0.000001", "-33.8688",
+                                    "51.000000100000000000000000000001", "1e-300", "89.99999999999999999"};
+  std::mt19937_64 random(180);
+  for (int i = 0; i < 5000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 12);
+    std::string text = std::to_string(random() % 91);
+    if (text != "90") {
+      text += ".";
+      for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(random() % 2 ? "-" + text : text);
+  }
+  for (const std::string& text : texts) {
+    double radians = 1;
+    ASSERT_EQ(DegreesToRadians(text.c_str(), radians), DecimalStatus::Ok) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(radians), std::bit_cast<uint64_t>(MpfrRadians(text))) << text;
+  }
+  double radians = 0;
+  EXPECT_EQ(DegreesToRadians("abc", radians), DecimalStatus::NotANumber);
+  EXPECT_EQ(DegreesToRadians("1e400", radians), DecimalStatus::OutOfRange);
 }
 
 }  // namespace
