@@ -35,19 +35,19 @@ void RunTable(SimulationState& state, const ModelParameters& parameters, void (*
 
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) { RunTable(state, kExactRun, beforePass); }
 
-void StartRun(const RunHooks& hooks, SimulationState& state) {
+void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParameters& parameters) {
   InstallFailureHandler();
   numeric::LoadRunEnvironment();
   if (hooks.duringStartUp != nullptr) hooks.duringStartUp();
   MakeFailureObjectsAvailable();
-  InitialiseState(state);
+  InitialiseState(state, parameters);
 }
 
-void RunSimulation(const RunHooks& hooks) {
+void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters) {
   // The one state of the run, in static storage: every field starts at 0.
   static SimulationState state;
-  StartRun(hooks, state);
-  RunTable(state, hooks.beforePass);
+  StartRun(hooks, state, parameters);
+  RunTable(state, parameters, hooks.beforePass);
   // The last block of the table is written and checked like every line: a
   // failure there is reported, not ended with status 0. Then standard
   // output is closed and checked too, since some file systems (NFS, FUSE)

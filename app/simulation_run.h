@@ -32,9 +32,9 @@ void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr
 void RunTable(SimulationState& state, const ModelParameters& parameters, void (*beforePass)(int32_t hour) = nullptr);
 
 // Start-up: the failure handler, the run environment, the start-up hook,
-// the failure objects, the initial state.
-void StartRun(const RunHooks& hooks, SimulationState& state);
+// the failure objects, the initial state (from the parameters).
+void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParameters& parameters = kExactRun);
 
 // The process: start-up, initial values, the table, its last block written
-// and checked, EndProcess(0).
-[[noreturn]] void RunSimulation(const RunHooks& hooks);
+// and checked, EndProcess(0). The exact run, or the parameters' run.
+[[noreturn]] void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters = kExactRun);

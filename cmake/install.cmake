@@ -14,6 +14,7 @@ if(WIN32)
   set(manualText ${PROJECT_BINARY_DIR}/sunheat.txt)
   set(windowsText ${PROJECT_BINARY_DIR}/README-Windows.txt)
   set(compareText ${PROJECT_BINARY_DIR}/sunheat-compare.txt)
+  set(modelText ${PROJECT_BINARY_DIR}/sunheat-model.txt)
   set(manArgument "")
   if(MAN_PROGRAM)
     set(manArgument -DMAN=${MAN_PROGRAM})
@@ -26,13 +27,17 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/sunheat-compare.1 -DOUTPUT=${compareText} ${manArgument}
             -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat-compare.1 ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
+  add_custom_command(OUTPUT ${modelText}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/sunheat-model.1 -DOUTPUT=${modelText} ${manArgument}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/sunheat-model.1 ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
   add_custom_command(OUTPUT ${windowsText}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/docs/README-Windows.txt -DOUTPUT=${windowsText}
             -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/README-Windows.txt ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
-  add_custom_target(windows_texts ALL DEPENDS ${manualText} ${compareText} ${windowsText})
-  install(TARGETS sunheat sunheat-compare RUNTIME DESTINATION .)
-  install(FILES ${windowsText} README.md LICENSE ${manualText} ${compareText} DESTINATION .)
+  add_custom_target(windows_texts ALL DEPENDS ${manualText} ${compareText} ${modelText} ${windowsText})
+  install(TARGETS sunheat sunheat-compare sunheat-model RUNTIME DESTINATION .)
+  install(FILES ${windowsText} README.md LICENSE ${manualText} ${compareText} ${modelText} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_PACKAGE_FILE_NAME sunheat-${PROJECT_VERSION}-windows-x86_64)
@@ -46,14 +51,14 @@ if(WIN32)
   return()
 endif()
 
-install(TARGETS sunheat sunheat-compare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sunheat sunheat-compare sunheat-model RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS tools/sunheat-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages and the changelog compressed as Debian wants them: gzip -9n,
 # so that the bytes do not depend on the build's time or file name.
 find_program(GZIP gzip REQUIRED)
 set(compressed ${PROJECT_BINARY_DIR}/compressed)
-foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/sunheat-compare.1 docs/changelog)
+foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/sunheat-compare.1 docs/sunheat-model.1 docs/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${compressed}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}
@@ -63,6 +68,7 @@ foreach(source docs/sunheat.1 docs/sunheat-plot.1 docs/sunheat-compare.1 docs/ch
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressedFiles})
 install(FILES ${compressed}/sunheat.1.gz ${compressed}/sunheat-plot.1.gz ${compressed}/sunheat-compare.1.gz
+              ${compressed}/sunheat-model.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME sunheat)
@@ -82,7 +88,8 @@ to standard output, identical on every run.
 
 sunheat-plot renders such a table as a PNG picture with gnuplot;
 sunheat-compare tells whether a file holds the exact table, and if not,
-where and by how much.")
+where and by how much; sunheat-model writes the table for other sites
+and settings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

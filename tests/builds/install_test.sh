@@ -12,6 +12,9 @@ cmake --install "$1" --prefix "$prefix" > /dev/null
 test -x "$prefix/bin/sunheat"
 test -x "$prefix/bin/sunheat-plot"
 test -x "$prefix/bin/sunheat-compare"
+test -x "$prefix/bin/sunheat-model"
+test -f "$prefix/share/man/man1/sunheat-model.1.gz"
+cmp <("$prefix/bin/sunheat") <("$prefix/bin/sunheat-model")
 test -f "$prefix/share/man/man1/sunheat-compare.1.gz"
 "$prefix/bin/sunheat" | "$prefix/bin/sunheat-compare" | grep -q "^standard input: the exact table: 3,813,555 bytes"
 test -f "$prefix/share/man/man1/sunheat.1.gz"
@@ -26,7 +29,7 @@ if ! command -v man > /dev/null; then
   echo "man is not installed: pages not rendered"
   exit 77
 fi
-for page in sunheat sunheat-plot sunheat-compare; do
+for page in sunheat sunheat-plot sunheat-compare sunheat-model; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 > "$prefix/$page.txt")
   if [ -n "$warnings" ]; then
     echo "man warnings for $page: $warnings"

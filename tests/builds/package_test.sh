@@ -28,6 +28,7 @@ if dpkg-deb -f "$deb" Depends | grep -q gnuplot; then echo "gnuplot must not be 
 
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/sunheat usr/bin/sunheat-plot usr/bin/sunheat-compare usr/share/man/man1/sunheat-compare.1.gz \
+            usr/bin/sunheat-model usr/share/man/man1/sunheat-model.1.gz \
             usr/share/man/man1/sunheat.1.gz \
             usr/share/man/man1/sunheat-plot.1.gz usr/share/doc/sunheat/copyright; do
   test -e "$work/root/$file" || { echo "missing $file"; exit 1; }

@@ -127,11 +127,12 @@ for arch in x86_64 i686; do
   (cd "$build" && cpack -G ZIP -B "$work/zip-$arch" > "$work/cpack-$arch.log" 2>&1)
   check "$arch: cpack makes $zip.zip" test -f "$work/zip-$arch/$zip.zip"
   unzip_to "$work/zip-$arch/$zip.zip" "$work/unzipped-$arch"
-  for file in sunheat.exe sunheat-compare.exe README-Windows.txt README.md LICENSE sunheat.txt sunheat-compare.txt; do
+  for file in sunheat.exe sunheat-compare.exe sunheat-model.exe README-Windows.txt README.md LICENSE sunheat.txt \
+              sunheat-compare.txt sunheat-model.txt; do
     check "$arch: the ZIP holds $zip/$file" test -s "$work/unzipped-$arch/$zip/$file"
   done
   check "$arch: its manual is text" grep -q "hourly surface temperature" "$work/unzipped-$arch/$zip/sunheat.txt"
-  for file in README-Windows.txt sunheat.txt sunheat-compare.txt; do
+  for file in README-Windows.txt sunheat.txt sunheat-compare.txt sunheat-model.txt; do
     check "$arch: $file is ASCII with CR LF line ends" windows_text "$work/unzipped-$arch/$zip/$file"
   done
   text=$work/unzipped-$arch/$zip/README-Windows.txt
@@ -148,6 +149,11 @@ check "x86_64: the program from the ZIP writes the table" cmp -s "$work/linux.cs
 status=$?
 check "x86_64: sunheat-compare from the ZIP finds the Linux table exact" \
   sh -c "test $status -eq 0 && grep -q ': the exact table: 3,813,555 bytes, SHA-256 $(cat "$(dirname "$0")/../table.sha256")' '$work/compare.out'"
+"$wine" "$work/unzipped-x86_64/$zip64/sunheat-model.exe" > "$work/model.csv" 2> /dev/null
+check "x86_64: sunheat-model from the ZIP writes the table with no options" cmp -s "$work/linux.csv" "$work/model.csv"
+"$wine" "$work/unzipped-x86_64/$zip64/sunheat-model.exe" --latitude=-33.87 --hours 500 --year-hours 240 > "$work/model-other.csv" 2> /dev/null
+check "x86_64: and the Linux program's table of other parameters" \
+  cmp -s "$work/model-other.csv" <("$(dirname "$linux_sunheat")/sunheat-model" --latitude=-33.87 --hours 500 --year-hours 240)
 tr -d '\r' < "$work/linux.csv" > "$work/lf.csv"
 "$wine" "$work/unzipped-x86_64/$zip64/sunheat-compare.exe" < "$work/lf.csv" > "$work/compare-lf.out" 2> /dev/null
 status=$?

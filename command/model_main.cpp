@@ -1,0 +1,54 @@
+// sunheat-model: the same run as sunheat with the model's parameters given
+// as options, the same table on standard output, through the same channel,
+// with the same endings and statuses. With no options it writes the exact
+// table. Bad options end with one line on standard error and status 2,
+// before anything is written.
+#include <cstdio>
+
+#include "app/simulation_run.h"
+#include "command/model_options.h"
+
+namespace {
+
+void PrintUsage(FILE* out) {
+  std::fputs(
+      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--print-parameters]\n"
+      "Writes the hourly table of the sunheat model with these parameters to standard output;\n"
+      "with none, the exact table that sunheat writes. Each value is a decimal number, rounded\n"
+      "once to the precision the parameter has in the run. Exit status: 0 a complete table,\n"
+      "1 a failure (the table's prefix and the failure report), 2 a bad option.\n",
+      out);
+  for (const ParameterOption& option : kParameterOptions) {
+    std::fprintf(out, "  --%-22s %s\n  %-24s   accepted: %s; the exact run's: %s\n", option.name, option.meaning, "",
+                 option.accepted, option.exactText);
+  }
+  std::fputs(
+      "  --print-parameters       print the parameters as a command line that reads back to them, and stop\n"
+      "  -h, --help               this text\n"
+      "  --version                the version\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static ModelOptions options;
+  char message[512];
+  if (!ReadModelOptions(argc - 1, argv + 1, options, message)) {
+    std::fprintf(stderr, "%s\n", message);
+    return 2;
+  }
+  if (options.help) {
+    PrintUsage(stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+  }
+  if (options.version) {
+    std::puts("sunheat-model (sunheat) " SUNHEAT_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+  }
+  if (options.printParameters) {
+    PrintModelParameters(options, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+  }
+  RunSimulation(RunHooks{}, options.parameters);
+}
