@@ -93,6 +93,7 @@ function gestures(full) {
 
         let start = null;  // the touches and the range when a gesture began
         let lastTap = 0;
+        let tapAt = null;  // where one finger came down, until it moves
         const touchPoints = (event) => {
           const box = over.getBoundingClientRect();
           return Array.from(event.touches, (t) => t.clientX - box.left);
@@ -103,7 +104,8 @@ function gestures(full) {
           if (xs.length === 1) {
             // uPlot's readout follows the mouse alone: a finger sets it.
             const box = over.getBoundingClientRect();
-            u.setCursor({ left: xs[0], top: event.touches[0].clientY - box.top });
+            tapAt = { left: xs[0], top: event.touches[0].clientY - box.top };
+            u.setCursor(tapAt);
             const now = event.timeStamp;
             if (now - lastTap < 300) setRange(full[0], full[1]);
             lastTap = now;
@@ -123,12 +125,20 @@ function gestures(full) {
             const min = a - xs[0] * newPerPixel;
             setRange(min, min + newPerPixel * u.bbox.width / uPlot.pxRatio);
           } else if (xs.length === 1) {
+            tapAt = null;
             const shift = (xs[0] - start.xs[0]) * perPixel;
             setRange(start.min - shift, start.max - shift);
           }
         }, { passive: false });
         over.addEventListener("touchend", (event) => {
           start = event.touches.length > 0 ? { xs: touchPoints(event), min: u.scales.x.min, max: u.scales.x.max } : null;
+          // A tap: the browser's mouse events made from it may move or hide
+          // uPlot's cursor after the touch; the finger's place is set again
+          // once they have run.
+          if (tapAt && event.touches.length === 0) {
+            const place = tapAt;
+            setTimeout(() => u.setCursor(place), 50);
+          }
         }, { passive: true });
       },
     },

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The program of one build, checked from outside, as a user would run it:
-#   program_checks.sh RUNNER SUNHEAT FAULT_PROBE
+#   program_checks.sh RUNNER SUNHEAT FAULT_PROBE SUNHEAT_MODEL
 #     RUNNER is the emulator (qemu-<arch>, tools/run-wasi) or "" to run the
 #     program directly.
 #     The table's SHA-256 is the pinned one (tests/table.sha256), status 0,
 #     nothing on standard error; "> /dev/full" ends with status 1 and the
 #     report on standard error; an arithmetic trap through the seam ends
-#     with the rows before it and its report, status 1.
+#     with the rows before it and its report, status 1. sunheat-model
+#     writes the pinned table with no options and with the exact run's
+#     parameters spelled out.
 #   program_checks.sh --inspect-x87 SUNHEAT
 #     A program that cannot be run faithfully here: a static program of its
 #     processor that holds FSIN and FCOS.
@@ -28,6 +30,7 @@ fi
 runner=$1
 program=$2
 probe=$3
+model=$4
 run() { if [ -n "$runner" ]; then "$runner" "$@"; else "$@"; fi; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,6 +45,15 @@ run "$program" > /dev/full 2> "$work/full.err"
 check "a full output ends with status 1" test $? -eq 1
 check "the report goes to standard error" \
   env LC_ALL=C grep -Pzq '^Exception EInOutError in module sunheat(\.wasm)? at [0-9A-F]{8}\.\nDisk full\.\r\n$' "$work/full.err"
+
+run "$model" > "$work/model.csv" 2> "$work/model.err"
+check "sunheat-model with no options: status 0, the pinned table" \
+  sh -c "test $? -eq 0 && test \$(sha256sum < '$work/model.csv' | cut -d' ' -f1) = $expected && test ! -s '$work/model.err'"
+run "$model" --latitude 0.89011792rad --hours 26300 --initial-temperature 300 --process-noise 0.5 \
+  --measurement-noise 0.2 --initial-variance 0.6 --transition 1 --stefan-boltzmann 5.6704e-8 --solar-intensity 1368 \
+  --heat-factor 0.001 --year-hours 8766.24 --declination-amplitude 23.5 > "$work/spelled.csv"
+check "sunheat-model with the exact run spelled out: the pinned table" \
+  test "$(sha256sum < "$work/spelled.csv" | cut -d' ' -f1)" = "$expected"
 
 head -c $((55 + 145 * 3)) "$work/table.csv" > "$work/rows"
 for fault in "seam-zerodivide EZeroDivide Floating point division by zero" \

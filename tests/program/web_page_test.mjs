@@ -144,6 +144,8 @@ async function atSize(browser, port, name, context) {
   if (context.hasTouch) {
     check("before a tap, nothing is read out", !readOut(await readoutOf()), JSON.stringify(await readoutOf()));
     await page.touchscreen.tap(over.x + over.width / 3, over.y + over.height / 2);
+    await page.waitForFunction(() => /\d/.test(document.querySelector("#temperature .u-legend .u-value").textContent),
+                               null, { timeout: 2000 }).catch(() => {});
     const tapped = await readoutOf();
     check("a tap's values are read out", readOut(tapped), JSON.stringify(tapped));
   } else {
