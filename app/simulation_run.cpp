@@ -48,6 +48,10 @@ void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters) {
   static SimulationState state;
   StartRun(hooks, state, parameters);
   RunTable(state, parameters, hooks.beforePass);
+  EndRun();
+}
+
+void EndRun() {
   // The last block of the table is written and checked like every line: a
   // failure there is reported, not ended with status 0. Then standard
   // output is closed and checked too, since some file systems (NFS, FUSE)

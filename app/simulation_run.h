@@ -38,3 +38,7 @@ void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParamete
 // The process: start-up, initial values, the table, its last block written
 // and checked, EndProcess(0). The exact run, or the parameters' run.
 [[noreturn]] void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters = kExactRun);
+
+// The end of a complete run: the channel's last block written and checked,
+// standard output closed and checked, EndProcess(0).
+[[noreturn]] void EndRun();

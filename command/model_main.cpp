@@ -7,6 +7,7 @@
 
 #include "app/simulation_run.h"
 #include "command/model_options.h"
+#include "command/run_summary.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ void PrintUsage(FILE* out) {
                  option.accepted, option.exactText);
   }
   std::fputs(
+      "  --summary                one line of the run for a study instead of the table: the parameters,\n"
+      "                           the lowest and highest temperature and their hours, the mean and last\n"
+      "                           temperature, the mean net radiation, the highest sine of the elevation\n"
+      "  --no-header              the summary line without its header, for a study's further runs\n"
       "  --print-parameters       print the parameters as a command line that reads back to them, and stop\n"
       "  -h, --help               this text\n"
       "  --version                the version\n",
@@ -49,6 +54,13 @@ int main(int argc, char** argv) {
   if (options.printParameters) {
     PrintModelParameters(options, stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
+  }
+  if (options.summary) {
+    static SimulationState state;  // every field starts at 0
+    StartRun(RunHooks{}, state, options.parameters);
+    if (!options.noHeader) WriteSummaryHeader();
+    RunSummary(options, state);
+    EndRun();
   }
   RunSimulation(RunHooks{}, options.parameters);
 }

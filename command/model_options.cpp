@@ -158,6 +158,14 @@ bool ReadModelOptions(int count, char** arguments, ModelOptions& options, char (
       options.printParameters = true;
       continue;
     }
+    if (std::strcmp(argument, "--summary") == 0) {
+      options.summary = true;
+      continue;
+    }
+    if (std::strcmp(argument, "--no-header") == 0) {
+      options.noHeader = true;
+      continue;
+    }
     if (std::strncmp(argument, "--", 2) != 0) {
       std::snprintf(message, sizeof message, "sunheat-model: %s: not an option; it reads no file (see sunheat-model --help)",
                     argument);

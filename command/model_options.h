@@ -46,6 +46,8 @@ struct ModelOptions {
   bool help;
   bool version;
   bool printParameters;
+  bool summary;   // one summary line instead of the table
+  bool noHeader;  // and without its header
 };
 
 // Reads the arguments after the program's name. Returns false, with one

@@ -31,12 +31,17 @@ full=("--latitude -33.87 --process-noise 2 --year-hours 2000"
       "--latitude 78.2 --solar-intensity 1000.5 --heat-factor 0.0025 --declination-amplitude 45"
       "--latitude 0 --initial-temperature 250 --measurement-noise 1e-3 --stefan-boltzmann 4.9e-8")
 
-table() {  # table RUNNER PROGRAM ARGUMENTS...: the table's SHA-256 and the status
+# The table's SHA-256 and the status. A run whose arithmetic overflows ends
+# in the failure report, whose address is each program's own: it is left
+# out of the comparison, the rows and the report's class and message not.
+table() {  # table RUNNER PROGRAM ARGUMENTS...
   local runner=$1 program=$2
   shift 2
   # shellcheck disable=SC2068
   { if [ -n "$runner" ]; then "$runner" "$program" $@; else "$program" $@; fi; } > "$work/t.csv" 2> /dev/null
-  echo "$? $(sha256sum < "$work/t.csv" | cut -d' ' -f1)"
+  local status=$?
+  echo "$status $(sed 's/^\(.*Exception E[A-Za-z]* in module sunheat-model[.a-z]*\) at [0-9A-F]*\./\1 at ADDRESS./' "$work/t.csv" |
+                  sha256sum | cut -d' ' -f1)"
 }
 
 software=$build/software/sunheat-model
@@ -69,8 +74,9 @@ for folder in "$build"/cross/*/; do
   case $program in *.wasm) runner=$(dirname "$0")/../../tools/run-wasi ;; esac
   [ -n "$runner" ] && [ "$runner" != SUNHEAT_QEMU_PROGRAM-NOTFOUND ] || continue
   arguments=${full[0]}
-  check "$name: a full run of $arguments as this machine's" \
-    test "$(table "$runner" "$program" $arguments)" = "$(table "" "$x87" $arguments)"
+  here=$(table "" "$x87" $arguments)
+  check "$name: a full run of $arguments, complete, as this machine's" \
+    sh -c "test '$(table "$runner" "$program" $arguments)' = '$here' && test '${here%% *}' = 0"
 done
 
 finish

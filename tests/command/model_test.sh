@@ -100,9 +100,51 @@ check "  then the failure report" \
   sh -c "tail -c +$((size + 1)) '$work/overflow.csv' | grep -aqz 'Exception EOverflow in module sunheat-model at [0-9A-F]*\.'"
 check "  and nothing on standard error" test ! -s "$work/overflow.err"
 
+# The summary: its numbers against the table of the same run, read apart
+# (the lowest and highest temperature and their hours, the mean, the last,
+# the mean net radiation, the highest sine of the elevation).
+for arguments in "" "--latitude 40.7 --hours 8766" "--latitude -70 --hours 3000 --heat-factor 0.004"; do
+  # shellcheck disable=SC2086
+  "$model" $arguments > "$work/summarised.csv"
+  # shellcheck disable=SC2086
+  "$model" $arguments --summary > "$work/summary.csv"
+  check "summary of '$arguments': its header and one line; its numbers as the table's" \
+    python3 - "$work/summarised.csv" "$work/summary.csv" <<'PY'
+import sys
+rows = [line.split(";") for line in open(sys.argv[1], newline="").read().split("\r\n")[1:-1]]
+header, line = open(sys.argv[2], newline="").read().split("\r\n")[:2]
+names = header.split(";")
+got = dict(zip(names, line.split(";")))
+temperatures = [row[1] for row in rows]
+values = [float(t) for t in temperatures]
+low = min(values); high = max(values)
+checks = [
+    got["lowest temperature"] == temperatures[values.index(low)],
+    int(got["hour of lowest"]) in [h for h, v in enumerate(values) if v == low],
+    int(got["hour of highest"]) in [h for h, v in enumerate(values) if v == high],
+    got["highest temperature"] == temperatures[values.index(high)],
+    got["last temperature"] == temperatures[-1],
+    abs(float(got["mean temperature"]) - sum(values) / len(values)) < 1e-9 * abs(sum(values) / len(values)),
+    abs(float(got["mean net radiation"]) - sum(float(r[5]) for r in rows) / len(rows)) < 1e-9 * 1000,
+    got["highest sin elevace"] == max((r[2] for r in rows), key=float),
+    len(names) == len(set(names)) == 20,
+]
+if not all(checks):
+    print("  ", checks, got)
+    sys.exit(1)
+PY
+done
+"$model" --summary --no-header --hours 100 > "$work/no-header.csv"
+check "--no-header: the line alone" sh -c "test \$(wc -l < '$work/no-header.csv') -eq 1 && ! grep -q latitude '$work/no-header.csv'"
+"$model" --summary --initial-temperature 1e300 --hours 10 > "$work/summary-overflow.csv"
+status=$?
+check "a summary run that overflows: status 1, the header, then the report" \
+  sh -c "test $status -eq 1 && head -n 1 '$work/summary-overflow.csv' | grep -q '^latitude;' && grep -aq 'Exception EOverflow' '$work/summary-overflow.csv'"
+
 "$model" --help > "$work/help"
 for name in latitude hours initial-temperature process-noise measurement-noise initial-variance transition \
-            stefan-boltzmann solar-intensity heat-factor year-hours declination-amplitude print-parameters; do
+            stefan-boltzmann solar-intensity heat-factor year-hours declination-amplitude print-parameters summary \
+            no-header; do
   check "--help names --$name" grep -q -- "--$name" "$work/help"
 done
 check "--version" sh -c "'$model' --version | grep -q '^sunheat-model (sunheat) '"
