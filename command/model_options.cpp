@@ -30,11 +30,13 @@ const ParameterOption kParameterOptions[kModelParameters] = {
 
 namespace {
 
+const char* programName = "sunheat-model";  // for the messages
+
 constexpr double kHalfTurnRadians = 1.5707963267948966;  // the double nearest pi / 2, below it
 
 // The reason a value is refused, in message; always false.
 bool Refuse(char (&message)[512], int index, const char* text, const char* reason) {
-  std::snprintf(message, sizeof message, "sunheat-model: --%s %s: %s; accepted: %s", kParameterOptions[index].name,
+  std::snprintf(message, sizeof message, "%s: --%s %s: %s; accepted: %s", programName, kParameterOptions[index].name,
                 text, reason, kParameterOptions[index].accepted);
   return false;
 }
@@ -140,7 +142,25 @@ bool SetParameter(char (&message)[512], int index, const char* text, ModelParame
 
 }  // namespace
 
-bool ReadModelOptions(int count, char** arguments, ModelOptions& options, char (&message)[512]) {
+// The option's index, or -1.
+int ParameterIndex(const char* argument) {
+  if (std::strncmp(argument, "--", 2) != 0) return -1;
+  const char* name = argument + 2;
+  const char* equals = std::strchr(name, '=');
+  const size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - name) : std::strlen(name);
+  for (int k = 0; k < kModelParameters; ++k) {
+    if (std::strlen(kParameterOptions[k].name) == nameLength &&
+        std::strncmp(kParameterOptions[k].name, name, nameLength) == 0) {
+      return k;
+    }
+  }
+  return -1;
+}
+
+bool IsParameterOption(const char* argument) { return ParameterIndex(argument) >= 0; }
+
+bool ReadModelOptions(const char* program, int count, char** arguments, ModelOptions& options, char (&message)[512]) {
+  programName = program;
   options = ModelOptions{};
   options.parameters = kExactRun;
   for (int i = 0; i < kModelParameters; ++i) options.texts[i] = kParameterOptions[i].exactText;
@@ -167,29 +187,21 @@ bool ReadModelOptions(int count, char** arguments, ModelOptions& options, char (
       continue;
     }
     if (std::strncmp(argument, "--", 2) != 0) {
-      std::snprintf(message, sizeof message, "sunheat-model: %s: not an option; it reads no file (see sunheat-model --help)",
-                    argument);
+      std::snprintf(message, sizeof message, "%s: %s: not an option; it reads no file (see %s --help)", program,
+                    argument, program);
       return false;
     }
     // --name=value or --name value.
-    const char* name = argument + 2;
-    const char* equals = std::strchr(name, '=');
-    const size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - name) : std::strlen(name);
-    int index = -1;
-    for (int k = 0; k < kModelParameters; ++k) {
-      if (std::strlen(kParameterOptions[k].name) == nameLength &&
-          std::strncmp(kParameterOptions[k].name, name, nameLength) == 0) {
-        index = k;
-      }
-    }
+    const int index = ParameterIndex(argument);
+    const char* equals = std::strchr(argument, '=');
     if (index < 0) {
-      std::snprintf(message, sizeof message, "sunheat-model: unknown option %s (see sunheat-model --help)", argument);
+      std::snprintf(message, sizeof message, "%s: unknown option %s (see %s --help)", program, argument, program);
       return false;
     }
     const char* text = equals != nullptr ? equals + 1 : nullptr;
     if (text == nullptr) {
       if (i + 1 == count) {
-        std::snprintf(message, sizeof message, "sunheat-model: --%s needs a value; accepted: %s",
+        std::snprintf(message, sizeof message, "%s: --%s needs a value; accepted: %s", program,
                       kParameterOptions[index].name, kParameterOptions[index].accepted);
         return false;
       }
@@ -200,9 +212,9 @@ bool ReadModelOptions(int count, char** arguments, ModelOptions& options, char (
   }
   if (options.parameters.processNoise == 0 && options.parameters.measurementNoise == 0) {
     std::snprintf(message, sizeof message,
-                  "sunheat-model: --process-noise %s and --measurement-noise %s: both 0 make the gain's divisor 0; "
+                  "%s: --process-noise %s and --measurement-noise %s: both 0 make the gain's divisor 0; "
                   "accepted: one of them above 0",
-                  options.texts[static_cast<int>(ModelParameter::ProcessNoise)],
+                  program, options.texts[static_cast<int>(ModelParameter::ProcessNoise)],
                   options.texts[static_cast<int>(ModelParameter::MeasurementNoise)]);
     return false;
   }

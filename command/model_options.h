@@ -54,7 +54,12 @@ struct ModelOptions {
 // line (no line end) in message naming the option and what it accepts,
 // for an argument that is no option of this command, a value it does not
 // take, or parameters that together would divide by zero.
-bool ReadModelOptions(int count, char** arguments, ModelOptions& options, char (&message)[512]);
+// The message begins with the program's name.
+bool ReadModelOptions(const char* program, int count, char** arguments, ModelOptions& options, char (&message)[512]);
+
+// Whether an argument ("--latitude" or "--latitude=40") names one of the
+// parameters' options.
+bool IsParameterOption(const char* argument);
 
 // The parameters as a command line: "sunheat-model --latitude ... " and a
 // line end.

@@ -12,6 +12,7 @@
 #endif
 
 #include "app/simulation_run.h"
+#include "command/model_options.h"
 #include "compare/comparing_output_port.h"
 #include "compare/comparison_summary.h"
 #include "compare/found_reader.h"
@@ -23,8 +24,9 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: sunheat-compare [--all] [FILE]\n"
-    "Compares FILE (standard input when absent or \"-\") with the exact table that sunheat writes.\n"
+    "usage: sunheat-compare [--all] [--NAME VALUE]... [FILE]\n"
+    "Compares FILE (standard input when absent or \"-\") with the exact table that sunheat writes,\n"
+    "or with the table sunheat-model writes for the same --NAME VALUE options (see sunheat-model --help).\n"
     "Exit status: 0 the exact table, 1 different, 2 trouble (unreadable, or not a table at all).\n"
     "  --all      list every differing field on standard output, tab-separated:\n"
     "             line, hour, column, expected, found, units in the last place;\n"
@@ -36,6 +38,8 @@ constexpr char kUsage[] =
 FoundReader reader;
 Comparison comparison;
 SimulationState state;
+ModelOptions model;
+char* modelArguments[256];
 
 void ListDifference(const FieldDifference& difference) { PrintDifferenceLine(difference, stdout); }
 
@@ -44,8 +48,19 @@ void ListDifference(const FieldDifference& difference) { PrintDifferenceLine(dif
 int main(int argc, char** argv) {
   const char* path = nullptr;
   bool listAll = false;
+  int modelCount = 0;
   for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
+    char* argument = argv[i];
+    // The model's parameters, as sunheat-model takes them, read below.
+    if (IsParameterOption(argument)) {
+      if (modelCount + 2 > static_cast<int>(sizeof modelArguments / sizeof modelArguments[0])) {
+        std::fprintf(stderr, "sunheat-compare: too many options\n");
+        return 2;
+      }
+      modelArguments[modelCount++] = argument;
+      if (std::strchr(argument, '=') == nullptr && i + 1 < argc) modelArguments[modelCount++] = argv[++i];
+      continue;
+    }
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -65,6 +80,11 @@ int main(int argc, char** argv) {
     } else {
       path = argument;
     }
+  }
+  char message[512];
+  if (!ReadModelOptions("sunheat-compare", modelCount, modelArguments, model, message)) {
+    std::fprintf(stderr, "%s\n", message);
+    return 2;
   }
   const bool fromStandardInput = path == nullptr || std::strcmp(path, "-") == 0;
   const char* name = fromStandardInput ? "standard input" : path;
@@ -93,8 +113,8 @@ int main(int argc, char** argv) {
   CompareOutputWith(comparison);
   if (listAll) std::fputs("line\thour\tcolumn\texpected\tfound\tulp\n", stdout);
 
-  StartRun(RunHooks{}, state);
-  RunTable(state);
+  StartRun(RunHooks{}, state, model.parameters);
+  RunTable(state, model.parameters);
   CloseChannel();
   CheckIo();
   FinishComparison(comparison);

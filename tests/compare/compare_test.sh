@@ -237,6 +237,22 @@ for bad in binary.bin long.csv other.csv does-not-exist empty.csv header-only.cs
     sh -c "test \$(wc -l < '$work/$bad.err') -eq 1 && test ! -s '$work/$bad.out'"
 done
 
+# A table of sunheat-model's, against the same options: the exact table of
+# those parameters; against none, or other ones, different; a bad option
+# is refused as sunheat-model refuses it.
+model=$(dirname "$sunheat")/sunheat-model
+"$model" --latitude 40.7 --hours 8766 > "$work/model.csv"
+run model.csv --latitude 40.7 --hours 8766
+check "sunheat-model's table with its options: status 0, the exact table of those" \
+  says model.csv "model.csv: the exact table: 1,271,125 bytes, SHA-256 $(sha256sum < "$work/model.csv" | cut -d' ' -f1)"
+run model.csv --latitude=40.7 --hours=8700
+check "  with fewer hours: 66 rows more than those" says model.csv "(66 more rows)"
+run model.csv
+check "  without them: different, from its first row" says model.csv "first difference: line 2 (hour 0), sin elevace:"
+run model.csv --hours 0
+check "  a bad option: status 2, named as sunheat-model names it" \
+  sh -c "test \$(cat '$work/model.csv.status') -eq 2 && grep -qx 'sunheat-compare: --hours 0: out of range; accepted: a whole number from 1 to 2,147,483,647' '$work/model.csv.err'"
+
 check "no table: empty said" grep -q "empty.csv: is empty: no table" "$work/empty.csv.err"
 check "  nor the header alone" grep -q "header-only.csv: holds the header and no row" "$work/header-only.csv.err"
 mkfifo "$work/fifo"

@@ -191,6 +191,26 @@ check "standard input closed: status 2 and one line" \
 check "an output where no file can be made names its folder" \
   grep -q "^sunheat-plot: /proc/version: cannot write the picture: no file can be made in the folder /proc" "$work/err"
 
+# A table of sunheat-model's with other parameters (8,766 hours, another
+# latitude and year): drawn with the options it was made with, it is whole;
+# the year marks follow --year-hours.
+model=$(dirname "$sunheat")/sunheat-model
+"$model" --latitude 40.7 --hours 8766 --year-hours 2000 > "$work/model.csv"
+"$plot" -o "$work/model.png" --hours 8766 --year-hours 2000 "$work/model.csv" 2> "$work/err"
+check "sunheat-model's table of 8,766 hours with --hours 8766: drawn, nothing said" \
+  sh -c "test $? -eq 0 && test ! -s '$work/err'"
+check "  as a picture" is_picture "$work/model.png" 50000
+"$plot" -o "$work/model-default-year.png" --hours=8766 "$work/model.csv" 2> /dev/null
+check "  its year marks from --year-hours" sh -c "! cmp -s '$work/model.png' '$work/model-default-year.png'"
+"$plot" -o "$work/model-no-hours.png" "$work/model.csv" 2> "$work/err"
+check "  without --hours it is taken for a run that ended early" \
+  grep -qx "sunheat-plot: $work/model.csv: the table ends early, before hour 8766" "$work/err"
+for bad in "--hours 0" "--hours 12x" "--year-hours 0.5" "--year-hours abc"; do
+  # shellcheck disable=SC2086
+  "$plot" -o "$work/bad.png" $bad "$work/model.csv" 2> "$work/err"
+  check "refuses $bad with status 2" sh -c "test $? -eq 2 && grep -q -- '${bad%% *}' '$work/err'"
+done
+
 # --help and --version answer and succeed; the version is the project's.
 "$plot" --help > "$work/help" 2>&1
 check "--help exits 0 with the usage" sh -c "test $? -eq 0 && grep -q 'sunheat-plot \\[-o OUTPUT.png\\]' '$work/help'"
