@@ -69,6 +69,46 @@ TEST(ModelParameters, WithoutAHeatFactorThePredictionIsTheLastEstimate) {
   });
 }
 
+// With no declination (an equinox every day), the noon sun stands at the
+// latitude's complement: sin e = cos(latitude) at hour 12, -cos(latitude)
+// at midnight; a plain double model within a few units of the last place.
+TEST(ModelParameters, TheLatitudeSetsTheNoonElevation) {
+  for (const double latitude : {0.0, 0.5, -0.9, 1.2}) {
+    ModelParameters p = kExactRun;
+    p.latitude = latitude;
+    p.declinationAmplitude = numeric::Widen(0.0);
+    Passes(p, 49, [latitude](int32_t hour, const SimulationState& s, double) {
+      if (hour % 24 == 12) {
+        EXPECT_NEAR(s.sinElevation, std::cos(latitude), 1e-14) << latitude << " hour " << hour;
+      } else if (hour % 24 == 0) {
+        EXPECT_NEAR(s.sinElevation, -std::cos(latitude), 1e-14) << latitude << " hour " << hour;
+      }
+    });
+  }
+}
+
+// Q and R set the filter's steady gain: the prediction's variance M solves
+// M = Q + R M / (M + R), so M = (Q + sqrt(Q^2 + 4 Q R)) / 2 and the gain is
+// M / (M + R), whatever P it starts from.
+TEST(ModelParameters, QAndRSetTheGainsFixedPoint) {
+  struct Case {
+    double q, r, p;
+  };
+  for (const Case c : {Case{0.5, 0.2, 0.6}, Case{2.0, 0.3, 0.0}, Case{0.01, 4.0, 10.0}}) {
+    ModelParameters p = kExactRun;
+    p.processNoise = c.q;
+    p.measurementNoise = c.r;
+    p.initialVariance = c.p;
+    const double m = (c.q + std::sqrt(c.q * c.q + 4 * c.q * c.r)) / 2;
+    const double gain = m / (m + c.r);
+    Passes(p, 400, [&](int32_t hour, const SimulationState& s, double) {
+      if (hour == 399) {
+        EXPECT_NEAR(s.gain, gain, 1e-12) << c.q << " " << c.r;
+      }
+    });
+  }
+}
+
 TEST(ModelParameters, TheFilterStartsFromTheGivenValues) {
   ModelParameters p = kExactRun;
   p.initialTemperature = 250.0;
