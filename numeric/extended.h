@@ -25,6 +25,13 @@
 //   ResetArithmetic                clears a trapped state and loads the run
 //                                  environment again (the failure path)
 //   LoadDefaultEnvironment         the platform's usual state (tests)
+//   LoadQuietEnvironment           the run's precision and rounding, every
+//                                  exception masked (a run that must not trap)
+//   ExceptionFlags, ClearExceptionFlags
+//                                  the sticky flags (kFlagInvalid,
+//                                  kFlagZeroDivide, kFlagOverflow), per thread
+//   SaveEnvironment, RestoreEnvironment
+//                                  the caller's environment as it was
 #pragma once
 
 #include "numeric/extended_format.h"  // the format's fields, for reading a value's bits

@@ -11,12 +11,25 @@ namespace numeric {
 
 namespace {
 
-bool trapsEnabled = false;
-uint16_t stickyFlags = 0;
+// Each thread's own, as each thread has its own floating-point unit. WASI's
+// WebAssembly has one thread and no thread-local storage.
+#if defined(__wasi__)
+#define SUNHEAT_PER_THREAD
+#else
+#define SUNHEAT_PER_THREAD thread_local
+#endif
+SUNHEAT_PER_THREAD bool trapsEnabled = false;
+SUNHEAT_PER_THREAD uint16_t stickyFlags = 0;
 
 }  // namespace
 
 void LoadRunEnvironment() { trapsEnabled = true; }
+void LoadQuietEnvironment() { trapsEnabled = false; }
+SavedEnvironment SaveEnvironment() { return SavedEnvironment{trapsEnabled, stickyFlags}; }
+void RestoreEnvironment(const SavedEnvironment& saved) {
+  trapsEnabled = saved.trapsEnabled;
+  stickyFlags = saved.flags;
+}
 void LoadDefaultEnvironment() { trapsEnabled = false; }
 void ResetArithmetic() {
   stickyFlags = 0;

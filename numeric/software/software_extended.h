@@ -137,6 +137,17 @@ inline constexpr uint16_t kFlagOverflow = 0x08;
 uint16_t ExceptionFlags();
 void ClearExceptionFlags();
 
+// Run precision and rounding with every exception masked: a caller that
+// must not trap (a library run) reads the flags instead. The environment
+// and the flags belong to the thread, as a processor's do.
+void LoadQuietEnvironment();
+struct SavedEnvironment {
+  bool trapsEnabled;
+  uint16_t flags;
+};
+SavedEnvironment SaveEnvironment();
+void RestoreEnvironment(const SavedEnvironment& saved);
+
 }  // namespace numeric
 
 #include "numeric/software/common_case.h"

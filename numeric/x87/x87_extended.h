@@ -85,6 +85,43 @@ inline void LoadControlWord(uint16_t word) { asm volatile("fldcw %0" : : "m"(wor
 inline void LoadRunEnvironment() { LoadControlWord(kRunControlWord); }
 inline void LoadDefaultEnvironment() { LoadControlWord(kDefaultControlWord); }
 
+// The same precision and rounding with every exception masked: a caller that
+// must not trap (a library run) reads the flags instead.
+inline constexpr uint16_t kQuietControlWord = kRunControlWord | 0x000D;
+inline void LoadQuietEnvironment() { LoadControlWord(kQuietControlWord); }
+
+// The sticky exception flags of the status word (bit 0 invalid operation,
+// bit 2 division by zero, bit 3 overflow, and the others).
+inline constexpr uint16_t kFlagInvalid = 0x01;
+inline constexpr uint16_t kFlagZeroDivide = 0x04;
+inline constexpr uint16_t kFlagOverflow = 0x08;
+inline uint16_t ExceptionFlags() {
+  uint16_t status;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  return static_cast<uint16_t>(status & 0x3F);
+}
+inline void ClearExceptionFlags() { asm volatile("fnclex" : : : "memory"); }
+
+// The caller's whole floating-point environment: the x87's control and
+// status words and tags (FNSTENV, which masks every exception as it saves),
+// and the SSE unit's MXCSR, which the model does not use but a caller's
+// code does.
+struct SavedEnvironment {
+  unsigned char x87[28];
+  uint32_t mxcsr;
+};
+inline SavedEnvironment SaveEnvironment() {
+  SavedEnvironment saved;
+  asm volatile("fnstenv %0" : "=m"(saved.x87) : : "memory");
+  asm volatile("fldenv %0" : : "m"(saved.x87) : "memory");  // FNSTENV masked the exceptions: undone
+  asm volatile("stmxcsr %0" : "=m"(saved.mxcsr) : : "memory");
+  return saved;
+}
+inline void RestoreEnvironment(const SavedEnvironment& saved) {
+  asm volatile("fldenv %0" : : "m"(saved.x87) : "memory");
+  asm volatile("ldmxcsr %0" : : "m"(saved.mxcsr) : "memory");
+}
+
 // FNINIT clears pending exceptions and the register stack, so that a trapped
 // state cannot trap again while the failure is reported.
 inline void ResetArithmetic() {
