@@ -38,7 +38,7 @@ void PrintUsage(FILE* out) {
 
 int main(int argc, char** argv) {
   static ModelOptions options;
-  char message[512];
+  char message[kOptionMessageCapacity];
   if (!ReadModelOptions("sunheat-model", argc - 1, argv + 1, options, message)) {
     std::fprintf(stderr, "%s\n", message);
     return 2;

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       path = argument;
     }
   }
-  char message[512];
+  char message[kOptionMessageCapacity];
   if (!ReadModelOptions("sunheat-compare", modelCount, modelArguments, model, message)) {
     std::fprintf(stderr, "%s\n", message);
     return 2;

@@ -25,10 +25,15 @@ SUNHEAT_PER_THREAD uint16_t stickyFlags = 0;
 
 void LoadRunEnvironment() { trapsEnabled = true; }
 void LoadQuietEnvironment() { trapsEnabled = false; }
-SavedEnvironment SaveEnvironment() { return SavedEnvironment{trapsEnabled, stickyFlags}; }
+SavedEnvironment SaveEnvironment() {
+  SavedEnvironment saved{trapsEnabled, stickyFlags, {}};
+  std::fegetenv(&saved.processor);
+  return saved;
+}
 void RestoreEnvironment(const SavedEnvironment& saved) {
   trapsEnabled = saved.trapsEnabled;
   stickyFlags = saved.flags;
+  std::fesetenv(&saved.processor);
 }
 void LoadDefaultEnvironment() { trapsEnabled = false; }
 void ResetArithmetic() {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <type_traits>
 
@@ -139,11 +140,15 @@ void ClearExceptionFlags();
 
 // Run precision and rounding with every exception masked: a caller that
 // must not trap (a library run) reads the flags instead. The environment
-// and the flags belong to the thread, as a processor's do.
+// and the flags belong to the thread, as a processor's do. The saved
+// environment holds the processor's own too (its rounding, traps and
+// flags, which a caller's code uses and the emulation's compares of
+// doubles may touch), as the x87 backend's holds the x87's and MXCSR.
 void LoadQuietEnvironment();
 struct SavedEnvironment {
   bool trapsEnabled;
   uint16_t flags;
+  std::fenv_t processor;
 };
 SavedEnvironment SaveEnvironment();
 void RestoreEnvironment(const SavedEnvironment& saved);

@@ -1,0 +1,33 @@
+// The floating-point environment of a library call: the caller's saved on
+// entry and given back on every return, the run's quiet one (the run's
+// precision and rounding, every exception masked, no flag raised) in
+// between. The run reads the flags where the program would trap.
+#pragma once
+
+#include "numeric/extended.h"
+
+class CallerEnvironment {
+ public:
+  CallerEnvironment() : saved_(numeric::SaveEnvironment()) { EnterRun(); }
+  ~CallerEnvironment() { numeric::RestoreEnvironment(saved_); }
+  CallerEnvironment(const CallerEnvironment&) = delete;
+  CallerEnvironment& operator=(const CallerEnvironment&) = delete;
+
+  // The caller's code (a row sink) runs in the caller's environment, and
+  // what it does to it (a flag it raises, a mode it sets) is kept.
+  template <typename Call>
+  auto AsCaller(Call call) {
+    numeric::RestoreEnvironment(saved_);
+    const auto result = call();
+    saved_ = numeric::SaveEnvironment();
+    EnterRun();
+    return result;
+  }
+
+ private:
+  static void EnterRun() {
+    numeric::LoadQuietEnvironment();
+    numeric::ClearExceptionFlags();
+  }
+  numeric::SavedEnvironment saved_;
+};

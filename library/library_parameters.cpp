@@ -1,0 +1,78 @@
+#include "library/library_parameters.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "library/caller_environment.h"
+#include "library/parameter_options.h"
+#include "numeric/extended.h"
+
+namespace {
+
+numeric::Extended FromBits(sunheat::ExtendedBits bits) {
+  return numeric::ExtendedFromBits(bits.signExponent, bits.significand);
+}
+
+sunheat::ExtendedBits BitsOf(const numeric::Extended& value) {
+  return sunheat::ExtendedBits{numeric::SignExponentOf(value), numeric::SignificandOf(value)};
+}
+
+}  // namespace
+
+ModelParameters ModelParametersOf(const sunheat::Parameters& p) {
+  return ModelParameters{
+      .latitude = p.latitude,
+      .hours = p.hours,
+      .initialTemperature = p.initialTemperature,
+      .processNoise = p.processNoise,
+      .measurementNoise = p.measurementNoise,
+      .initialVariance = p.initialVariance,
+      .transition = p.transition,
+      .stefanBoltzmann = p.stefanBoltzmann,
+      .solarIntensity = FromBits(p.solarIntensity),
+      .heatFactor = FromBits(p.heatFactor),
+      .yearHours = FromBits(p.yearHours),
+      .declinationAmplitude = FromBits(p.declinationAmplitude),
+  };
+}
+
+sunheat::Parameters LibraryParametersOf(const ModelParameters& p) {
+  sunheat::Parameters library;
+  library.latitude = p.latitude;
+  library.hours = p.hours;
+  library.initialTemperature = p.initialTemperature;
+  library.processNoise = p.processNoise;
+  library.measurementNoise = p.measurementNoise;
+  library.initialVariance = p.initialVariance;
+  library.transition = p.transition;
+  library.stefanBoltzmann = p.stefanBoltzmann;
+  library.solarIntensity = BitsOf(p.solarIntensity);
+  library.heatFactor = BitsOf(p.heatFactor);
+  library.yearHours = BitsOf(p.yearHours);
+  library.declinationAmplitude = BitsOf(p.declinationAmplitude);
+  return library;
+}
+
+namespace sunheat {
+
+bool SetParameter(Parameters& parameters, const char* name, const char* text, char (&reason)[kReasonCapacity]) {
+  static_assert(kReasonCapacity == kParameterReasonCapacity);
+  const CallerEnvironment environment;
+  const int index = ParameterIndex(name);
+  if (index < 0 || std::strchr(name, '=') != nullptr) {
+    std::snprintf(reason, sizeof reason, "--%s: no such parameter", name);
+    return false;
+  }
+  ModelParameters model = ModelParametersOf(parameters);
+  if (!ReadParameter(index, text, model, reason)) return false;
+  parameters = LibraryParametersOf(model);
+  reason[0] = '\0';
+  return true;
+}
+
+bool CheckParameters(const Parameters& parameters, char (&reason)[kReasonCapacity]) {
+  const CallerEnvironment environment;
+  return ::CheckParameters(ModelParametersOf(parameters), reason);
+}
+
+}  // namespace sunheat
