@@ -7,3 +7,10 @@
 if(CPACK_GENERATOR STREQUAL "RPM" AND NOT RPM_EXECUTABLE)
   find_program(RPM_EXECUTABLE rpm)
 endif()
+
+# The RPM holds the programs only: the library's development files are
+# laid out for Debian (lib/<multiarch>, the doc folder of libsunheat-dev),
+# where an RPM system's tools would not look for them.
+if(CPACK_GENERATOR STREQUAL "RPM")
+  set(CPACK_COMPONENTS_ALL programs)
+endif()

@@ -1,8 +1,10 @@
-# What `cmake --install` puts in place, and the Debian package made from it
-# (`cpack -G DEB` in the release build): the program, the plot tool as
-# sunheat-plot, their manual pages, and the package's copyright and
-# changelog.
-include(GNUInstallDirs)
+# What `cmake --install` puts in place, and the Debian packages made from it
+# (`cpack -G DEB` in the release build), in two components: "programs"
+# (the package sunheat: the programs, the plot tool as sunheat-plot, their
+# manual pages, the copyright and changelog) and "development" (the package
+# libsunheat-dev: the library, its header, its CMake package and
+# pkg-config file, the copyright and changelog again, as every Debian
+# package carries its own).
 
 if(WIN32)
   # The Windows download: a ZIP (cpack in a Windows build) of sunheat.exe,
@@ -51,8 +53,8 @@ if(WIN32)
   return()
 endif()
 
-install(TARGETS sunheat sunheat-compare sunheat-model RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS tools/sunheat-plot DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sunheat sunheat-compare sunheat-model RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+install(PROGRAMS tools/sunheat-plot DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
 # Manual pages and the changelog compressed as Debian wants them: gzip -9n,
 # so that the bytes do not depend on the build's time or file name.
@@ -69,12 +71,48 @@ endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressedFiles})
 install(FILES ${compressed}/sunheat.1.gz ${compressed}/sunheat-plot.1.gz ${compressed}/sunheat-compare.1.gz
               ${compressed}/sunheat-model.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME sunheat)
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
+install(FILES docs/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME sunheat
+        COMPONENT programs)
+
+# The library: find_package(sunheat CONFIG) gives sunheat::sunheat, and
+# pkg-config's sunheat the same flags. Both find their files relative to
+# where they are installed, so that the package's tree works wherever it
+# is unpacked.
+# On Debian the library goes to the architecture's own folder
+# (lib/x86_64-linux-gnu), where the compiler and pkg-config of that
+# architecture look, whatever the prefix.
+include(CMakePackageConfigHelpers)
+set(libraryDir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND libraryDir STREQUAL "lib")
+  set(libraryDir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(cmakePackageDir ${libraryDir}/cmake/sunheat)
+file(RELATIVE_PATH pkgConfigToPrefix /root/${libraryDir}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" pkgConfigToPrefix "${pkgConfigToPrefix}")
+install(TARGETS sunheat_static EXPORT sunheat-targets ARCHIVE DESTINATION ${libraryDir} COMPONENT development)
+install(FILES include/sunheat/sunheat.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/sunheat COMPONENT development)
+install(EXPORT sunheat-targets NAMESPACE sunheat:: DESTINATION ${cmakePackageDir} COMPONENT development)
+configure_package_config_file(cmake/sunheat-config.cmake.in ${PROJECT_BINARY_DIR}/sunheat-config.cmake
+                              INSTALL_DESTINATION ${cmakePackageDir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/sunheat-config-version.cmake COMPATIBILITY SameMajorVersion)
+configure_file(cmake/sunheat.pc.in ${PROJECT_BINARY_DIR}/sunheat.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/sunheat-config.cmake ${PROJECT_BINARY_DIR}/sunheat-config-version.cmake
+        DESTINATION ${cmakePackageDir} COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/sunheat.pc DESTINATION ${libraryDir}/pkgconfig COMPONENT development)
+install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libsunheat-dev
+        COMPONENT development)
 
 set(CPACK_PACKAGE_NAME sunheat)
 set(CPACK_PACKAGE_VENDOR "the sunheat developers")
+set(CPACK_COMPONENTS_ALL programs development)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_RPM_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME sunheat)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libsunheat-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_RPM_PROGRAMS_PACKAGE_NAME sunheat)
 # Debian's Maintainer field needs an address; problems are reported in the
 # project's issue tracker (README, "Reporting a problem").
 set(CPACK_PACKAGE_CONTACT "sunheat developers <sunheat@example.org>")
@@ -90,6 +128,16 @@ sunheat-plot renders such a table as a PNG picture with gnuplot;
 sunheat-compare tells whether a file holds the exact table, and if not,
 where and by how much; sunheat-model writes the table for other sites
 and settings.")
+# Each package's extended description under the one summary (CPack gives
+# every component the package's).
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "The development files of sunheat: the model as a C++ library, the
+hourly run of sunheat and sunheat-model for any site and settings,
+each row handed to the caller's function, with the exact table as the
+default.
+
+This package holds the static library, its header, and the files
+that CMake's find_package(sunheat CONFIG) and pkg-config read.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -104,15 +152,16 @@ if(DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
 # The RPM for Fedora and openSUSE (cpack -G RPM, with rpmbuild installed):
-# the same files but the lintian overrides; the folders that every system already owns are not
+# the programs' package, the same files as the .deb's but the lintian
+# overrides (cmake/cpack-project-config.cmake leaves the library out); the folders that every system already owns are not
 # claimed by the package.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
-set(CPACK_RPM_PACKAGE_SUGGESTS gnuplot)
+set(CPACK_RPM_PROGRAMS_PACKAGE_SUGGESTS gnuplot)
 # Installed under /usr only: the package is not one to move elsewhere.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
@@ -123,7 +172,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-project-config.c
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/doc /usr/share/lintian
     /usr/share/lintian/overrides)
 # Debian's package checker's notes are for the .deb alone.
-set(CPACK_RPM_USER_FILELIST "%exclude /usr/share/lintian/overrides/sunheat")
+set(CPACK_RPM_PROGRAMS_USER_FILELIST "%exclude /usr/share/lintian/overrides/sunheat")
 # No /usr/lib/.build-id links: the package holds what the .deb holds.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
 include(CPack)

@@ -2,9 +2,12 @@
 # cpack -G DEB makes sunheat_<version>_<arch>.deb; unpacked with dpkg-deb -x
 # into a scratch directory it holds the program, the plot tool and their
 # manual pages, and the program runs from there and writes the table the
-# build's own program writes. lintian, where installed, reports no errors,
-# no warnings, and no missing hardening. cpack -G RPM, where rpmbuild is installed, makes an RPM
-# of the same files, less the .deb's lintian overrides.
+# build's own program writes. It also makes libsunheat-dev_<version>_<arch>.deb,
+# the library's development files, against whose unpacked tree a project
+# of its own builds and writes the exact table. lintian, where installed,
+# reports no errors, no warnings, and no missing hardening in either.
+# cpack -G RPM, where rpmbuild is installed, makes an RPM of the programs'
+# files, less the .deb's lintian overrides.
 #   package_test.sh BUILD_DIR SUNHEAT_BINARY [checked|sanitizer-build]
 # (a sanitizer build has no checked calls, so its package's hardening is
 # not the packaged program's and is not checked)
@@ -40,10 +43,30 @@ echo "the unpacked program writes the table"
 "$work/root/usr/bin/sunheat-compare" "$work/built.csv" | grep -q ": the exact table: 3,813,555 bytes"
 echo "the unpacked sunheat-compare finds it exact"
 
+# The development package: the library and its files, no program, and a
+# project built against its unpacked tree (not in a sanitizer build,
+# whose library needs the sanitizers' runtime).
+dev="$work/package/libsunheat-dev_${version}_$(dpkg --print-architecture).deb"
+test -f "$dev" || { echo "no $dev"; ls "$work/package"; exit 1; }
+echo "made $(basename "$dev")"
+[ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || { echo "libsunheat-dev is not in section libdevel"; exit 1; }
+dpkg-deb -x "$dev" "$work/dev"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2> /dev/null || gcc -print-multiarch)
+for file in usr/include/sunheat/sunheat.h usr/lib/$multiarch/libsunheat.a usr/lib/$multiarch/pkgconfig/sunheat.pc \
+            usr/lib/$multiarch/cmake/sunheat/sunheat-config.cmake usr/share/doc/libsunheat-dev/copyright; do
+  test -e "$work/dev/$file" || { echo "libsunheat-dev: missing $file"; exit 1; }
+done
+if [ -n "$(find "$work/dev" -path '*/bin/*')" ]; then echo "libsunheat-dev holds a program"; exit 1; fi
+if [ "$hardening" = checked ]; then
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+  bash "$source/tests/builds/library_consumer_test.sh" "$work/dev/usr" "$source" "$build/sunheat-model"
+fi
+
 # The RPM, where rpmbuild is installed: the same files as the .deb.
 if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then
   (cd "$build" && cpack -G RPM -B "$work/rpm" > "$work/cpack-rpm.log" 2>&1) || { cat "$work/cpack-rpm.log"; exit 1; }
   rpm_file=$(ls "$work"/rpm/sunheat-"$version"-*.rpm)
+  [ "$(ls "$work"/rpm/*.rpm | wc -l)" -eq 1 ] || { echo "more than the programs' RPM:"; ls "$work/rpm"; exit 1; }
   echo "made $(basename "$rpm_file")"
   rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm_file" 2> /dev/null |
     awk '$1 !~ /^d/ { print $2 }' | sort > "$work/rpm-files"
@@ -71,7 +94,7 @@ else
 fi
 
 if command -v lintian > /dev/null; then
-  lintian --tag-display-limit 0 --display-info "$deb" > "$work/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 --display-info "$deb" "$dev" > "$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
   if grep -q '^[EW]:' "$work/lintian.log"; then echo "lintian reports errors or warnings"; exit 1; fi
   # Built with the distribution's hardening: no note about it either.

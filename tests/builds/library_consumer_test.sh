@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A project outside the source tree built against an installed library:
+# with CMake's find_package(sunheat CONFIG) and, the same source, with
+# pkg-config's flags. Each program writes the exact table (its pinned
+# SHA-256) and, for other parameters, sunheat-model's table.
+#   library_consumer_test.sh --install BUILD_DIR SOURCE_DIR SUNHEAT_MODEL
+#   library_consumer_test.sh PREFIX SOURCE_DIR SUNHEAT_MODEL
+# The first installs the build (cmake --install) into a scratch prefix; the
+# second takes a prefix that holds include/, lib/... already (the unpacked
+# libsunheat-dev's usr/).
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ "$1" = --install ]; then
+  shift
+  cmake --install "$1" --prefix "$work/prefix" > /dev/null
+  set -- "$work/prefix" "${@:2}"
+fi
+prefix=$1
+source=$2
+model=$3
+expected=$(cat "$source/tests/table.sha256")
+
+cmake -S "$source/tests/library/consumer" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+cmake --build "$work/cmake" > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+programs=("$work/cmake/consumer")
+echo "built with find_package(sunheat CONFIG)"
+
+if command -v pkg-config > /dev/null; then
+  pc=$(find "$prefix" -name sunheat.pc)
+  flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs sunheat)
+  # shellcheck disable=SC2086
+  g++ -std=c++17 -O2 "$source/tests/library/consumer/consumer.cpp" $flags -o "$work/consumer-pc"
+  programs+=("$work/consumer-pc")
+  echo "built with pkg-config: $flags"
+else
+  echo "pkg-config is not installed: not built with its flags"
+fi
+
+for program in "${programs[@]}"; do
+  found=$("$program" | sha256sum | cut -d' ' -f1)
+  [ "$found" = "$expected" ] || { echo "$program: the exact run's table has SHA-256 $found, not $expected"; exit 1; }
+  cmp <("$program" latitude -12.5 hours 3000 process-noise 1.5) \
+      <("$model" --latitude -12.5 --hours 3000 --process-noise 1.5) ||
+    { echo "$program: not sunheat-model's table for the same parameters"; exit 1; }
+  set +e
+  "$program" latitude 95 > /dev/null 2> "$work/refused"
+  status=$?
+  set -e
+  [ $status -eq 2 ] && grep -q -- "--latitude 95: beyond a pole" "$work/refused" ||
+    { echo "$program: latitude 95: status $status, $(cat "$work/refused")"; exit 1; }
+done
+echo "each writes the exact table, sunheat-model's for other parameters, and refuses what it refuses"
