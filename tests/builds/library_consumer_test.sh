@@ -21,7 +21,9 @@ source=$2
 model=$3
 expected=$(cat "$source/tests/table.sha256")
 
-cmake -S "$source/tests/library/consumer" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+# The project copied out of the source tree: it sees nothing of it.
+cp -r "$source/tests/library/consumer" "$work/project"
+cmake -S "$work/project" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake" > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 programs=("$work/cmake/consumer")
@@ -31,7 +33,7 @@ if command -v pkg-config > /dev/null; then
   pc=$(find "$prefix" -name sunheat.pc)
   flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs sunheat)
   # shellcheck disable=SC2086
-  g++ -std=c++17 -O2 "$source/tests/library/consumer/consumer.cpp" $flags -o "$work/consumer-pc"
+  g++ -std=c++17 -O2 "$work/project/consumer.cpp" $flags -o "$work/consumer-pc"
   programs+=("$work/consumer-pc")
   echo "built with pkg-config: $flags"
 else
