@@ -29,6 +29,8 @@ void PrintUsage(FILE* out) {
       "                           temperature, the mean net radiation, the highest sine of the elevation\n"
       "  --no-header              the summary line without its header, for a study's further runs\n"
       "  --print-parameters       print the parameters as a command line that reads back to them, and stop\n"
+      "  --list-parameters        list the parameters' options, one a line: name, meaning, accepted,\n"
+      "                           the exact run's value, separated by tabs (for tools), and stop\n"
       "  -h, --help               this text\n"
       "  --version                the version\n",
       out);
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
   }
   if (options.printParameters) {
     PrintModelParameters(options, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+  }
+  if (options.listParameters) {
+    ListModelParameters(stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
   if (options.summary) {

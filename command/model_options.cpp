@@ -32,6 +32,10 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
       options.printParameters = true;
       continue;
     }
+    if (std::strcmp(argument, "--list-parameters") == 0) {
+      options.listParameters = true;
+      continue;
+    }
     if (std::strcmp(argument, "--summary") == 0) {
       options.summary = true;
       continue;
@@ -79,4 +83,10 @@ void PrintModelParameters(const ModelOptions& options, FILE* out) {
   std::fputs("sunheat-model", out);
   for (int i = 0; i < kModelParameters; ++i) std::fprintf(out, " --%s %s", kParameterOptions[i].name, options.texts[i]);
   std::fputs("\n", out);
+}
+
+void ListModelParameters(FILE* out) {
+  for (const ParameterOption& option : kParameterOptions) {
+    std::fprintf(out, "%s\t%s\t%s\t%s\n", option.name, option.meaning, option.accepted, option.exactText);
+  }
 }

@@ -19,6 +19,7 @@ struct ModelOptions {
   bool help;
   bool version;
   bool printParameters;
+  bool listParameters;  // the parameters' options as a table, for tools
   bool summary;   // one summary line instead of the table
   bool noHeader;  // and without its header
 };
@@ -40,3 +41,7 @@ bool IsParameterOption(const char* argument);
 // The parameters as a command line: "sunheat-model --latitude ... " and a
 // line end.
 void PrintModelParameters(const ModelOptions& options, FILE* out);
+
+// The parameters' options for a tool that offers them (the page): one line
+// each, "name<TAB>meaning<TAB>accepted<TAB>the exact run's text".
+void ListModelParameters(FILE* out);

@@ -1,61 +1,158 @@
-// Runs sunheat.wasm in the page under a WASI shim, shows the run time and
-// the table's SHA-256 beside the expected one, offers the exact bytes as
-// sunheat.csv, and draws the three views of sunheat-plot.
-import { WASI, Fd, File, Inode, OpenFile, wasi } from "./vendor/browser_wasi_shim/index.js";
+// The page: the model's parameters as a panel, each change run at once by
+// sunheat-model.wasm in a worker; the run's facts, its SHA-256 (beside the
+// published one for the exact run's parameters), its table to download,
+// its charts (over a kept reference run where there is one), its command
+// line and its link; and "Compare a file" against the table of the same
+// parameters, by sunheat-compare.wasm.
 import { drawCharts } from "./charts.js";
 
 const $ = (id) => document.getElementById(id);
 
-// Standard output as a file that collects every block written to it: a
-// regular file, so the program writes its 128-byte blocks, as into a file.
-class CollectedOutput extends Fd {
-  constructor() {
-    super();
-    this.ino = Inode.issue_ino();
-    this.chunks = [];
-    this.size = 0;
+// ---- Running the programs -------------------------------------------------
+
+const modules = new Map();  // url -> compiled WebAssembly.Module
+function moduleOf(url) {
+  if (!modules.has(url)) modules.set(url, WebAssembly.compileStreaming(fetch(url)));
+  return modules.get(url);
+}
+
+// One worker runs one program at a time. A run that a newer change replaces
+// is stopped by dropping its worker; while the latitude slider moves, the
+// run under way is let finish and drawn, and the slider's latest value
+// runs next, so the charts follow the slider.
+let worker = null;
+let running = null;  // { id, resolve, reject }
+function newWorker() {
+  worker = new Worker("worker.js", { type: "module" });
+  worker.onmessage = ({ data }) => {
+    if (!running || data.id !== running.id) return;
+    const { resolve, reject } = running;
+    running = null;
+    if (data.failure) reject(new Error(data.failure));
+    else resolve(data);
+  };
+}
+let nextId = 0;
+// stillWanted: whether the caller still wants the run once the module is
+// ready; a caller that a newer change has replaced starts nothing, so that
+// it cannot stop the newer one's program.
+async function startProgram(url, args, input = null, stillWanted = () => true) {
+  const module = await moduleOf(url);
+  if (!stillWanted()) throw new Error("replaced");
+  if (running) stopProgram();
+  if (!worker) newWorker();
+  return new Promise((resolve, reject) => {
+    running = { id: ++nextId, resolve, reject };
+    worker.postMessage({ id: running.id, module, args, input });
+  });
+}
+function stopProgram() {
+  worker.terminate();
+  worker = null;
+  running.reject(new Error("replaced"));
+  running = null;
+}
+
+const text = (bytes) => new TextDecoder().decode(bytes);
+
+// ---- The parameters -------------------------------------------------------
+
+// From the command itself: name, meaning, what it accepts, the exact run's.
+let parameters = [];
+const field = (name) => $(`p-${name}`);
+const errorOf = (name) => $(`p-${name}-error`);
+
+function buildPanel(listed) {
+  parameters = listed.trim().split("\n").map((line) => {
+    const [name, meaning, accepted, exact] = line.split("\t");
+    return { name, meaning, accepted, exact };
+  });
+  for (const p of parameters) {
+    const id = `p-${p.name}`;
+    const box = document.createElement("div");
+    box.className = "parameter";
+    box.innerHTML = `<label for="${id}"></label> <input id="${id}" type="text" inputmode="decimal"
+      autocomplete="off" spellcheck="false" aria-describedby="${id}-help ${id}-error">
+      <small id="${id}-help"></small> <span id="${id}-error" class="field-error" role="alert"></span>`;
+    box.querySelector("label").textContent = `${p.name} (${p.meaning})`;
+    box.querySelector("small").textContent = `accepted: ${p.accepted}; the exact run's: ${p.exact}`;
+    box.querySelector("input").value = p.exact;
+    const place = p.name === "latitude" ? "latitude-field" : p.name === "hours" ? "main-fields" : "more-fields";
+    $(place).appendChild(box);
+    box.querySelector("input").addEventListener("input", () => changed({ typed: true }));
   }
-  fd_fdstat_get() {
-    const fdstat = new wasi.Fdstat(wasi.FILETYPE_REGULAR_FILE, 0);
-    fdstat.fs_rights_base = BigInt(wasi.RIGHTS_FD_WRITE);
-    return { ret: 0, fdstat };
-  }
-  fd_filestat_get() {
-    return { ret: 0, filestat: new wasi.Filestat(this.ino, wasi.FILETYPE_REGULAR_FILE, BigInt(this.size)) };
-  }
-  fd_write(data) {
-    this.chunks.push(data.slice());
-    this.size += data.byteLength;
-    return { ret: 0, nwritten: data.byteLength };
-  }
-  bytes() {
-    const all = new Uint8Array(this.size);
-    let at = 0;
-    for (const chunk of this.chunks) {
-      all.set(chunk, at);
-      at += chunk.byteLength;
+}
+
+const currentTexts = () => parameters.map((p) => [p.name, field(p.name).value.trim()]);
+const differing = () => currentTexts().filter(([name, value]) => value !== parameters.find((p) => p.name === name).exact);
+const optionArguments = () => differing().map(([name, value]) => `--${name}=${value}`);
+
+// The latitude's slider follows its field where the field holds degrees.
+function sliderFromField() {
+  const value = field("latitude").value.trim();
+  const degrees = value.endsWith("rad") ? (parseFloat(value) * 180) / Math.PI : parseFloat(value);
+  if (Number.isFinite(degrees)) $("latitude-slider").value = String(Math.max(-90, Math.min(90, degrees)));
+}
+
+function commandLine() {
+  return ["sunheat-model", ...differing().map(([name, value]) => `--${name} ${value}`)].join(" ");
+}
+
+// The address carries the parameters that differ from the exact run's,
+// replaced in place (no history entry per change).
+function updateAddress() {
+  const query = new URLSearchParams(differing()).toString();
+  history.replaceState(null, "", query ? `?${query}` : location.pathname);
+}
+
+function applyAddress() {
+  const query = new URLSearchParams(location.search);
+  let any = false;
+  for (const p of parameters) {
+    if (query.has(p.name)) {
+      field(p.name).value = query.get(p.name);
+      any = true;
     }
-    return all;
   }
+  sliderFromField();
+  return any;
 }
 
-let table = null;  // the bytes of the last run
-
-// One of the page's programs, started under the WASI shim with its
-// arguments and a standard input (an Fd that reads nothing, or a file):
-// its exit status, standard output and standard error, and how long the
-// run itself took.
-async function startProgram(url, args, input = new Fd()) {
-  const module = await WebAssembly.compileStreaming(fetch(url));
-  const output = new CollectedOutput();
-  const errorOutput = new CollectedOutput();
-  const shim = new WASI(args, [], [input, output, errorOutput], { debug: false });
-  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
-  const start = performance.now();
-  const status = shim.start(instance);
-  const milliseconds = performance.now() - start;
-  return { status, output: output.bytes(), errors: errorOutput.bytes(), milliseconds };
+// The command's own check of the values, without running the model:
+// --print-parameters refuses what a run refuses, with the same line.
+async function check(stillWanted) {
+  for (const p of parameters) errorOf(p.name).textContent = "";
+  for (const p of parameters) field(p.name).removeAttribute("aria-invalid");
+  const args = optionArguments();
+  if (args.length === 0) return true;
+  const result = await startProgram("sunheat-model.wasm", ["sunheat-model", ...args, "--print-parameters"], null,
+                                    stillWanted);
+  if (result.status === 0) return true;
+  const message = text(result.errors).trim();
+  // The field the message names first.
+  let first = null;
+  for (const p of parameters) {
+    const at = message.indexOf(`--${p.name}`);
+    if (at >= 0 && (first === null || at < first.at)) first = { at, name: p.name };
+  }
+  if (first) {
+    errorOf(first.name).textContent = message;
+    field(first.name).setAttribute("aria-invalid", "true");
+    const settings = field(first.name).closest("details");
+    if (settings) settings.open = true;  // a refused value under "more settings" is shown
+  } else {
+    $("messages").textContent = message;
+  }
+  return false;
 }
+
+// ---- A run and what it shows ---------------------------------------------
+
+let table = null;       // the bytes of the last run drawn
+let columns = null;     // its columns
+let reference = null;   // { columns, label } kept to draw under the next runs
+let drawnId = 0;        // the newest run drawn: an older one never replaces it
+let runId = 0;
 
 async function sha256Hex(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
@@ -65,53 +162,102 @@ async function sha256Hex(bytes) {
 // The table's rows as columns of numbers: day, temperature, sine of the
 // elevation, declination, sine of the hour angle, net radiation.
 function parseTable(bytes) {
-  const text = new TextDecoder("ascii").decode(bytes);
-  const lines = text.split("\r\n");
-  const columns = [[], [], [], [], [], []];
+  const lines = new TextDecoder("ascii").decode(bytes).split("\r\n");
+  const result = [[], [], [], [], [], []];
   for (let i = 1; i < lines.length; i++) {
     const fields = lines[i].split(";");
     if (fields.length !== 6) continue;  // the end, or a row cut short
-    for (let c = 0; c < 6; c++) columns[c].push(parseFloat(fields[c]));
+    for (let c = 0; c < 6; c++) result[c].push(parseFloat(fields[c]));
   }
-  return columns.map((column) => Float64Array.from(column));
+  return result.map((column) => Float64Array.from(column));
 }
 
+const yearDays = () => {
+  const hours = parseFloat(field("year-hours")?.value);
+  return Number.isFinite(hours) ? hours / 24 : 8766.24 / 24;
+};
+
 async function run() {
-  $("run").disabled = true;
+  const id = ++runId;
   $("status").textContent = "Running…";
   $("messages").textContent = "";
+  updateAddress();
+  $("command-line").textContent = commandLine();
+  const current = () => id === runId;
   try {
-    const { status, output, errors: errorBytes, milliseconds } = await startProgram("sunheat.wasm", ["sunheat.wasm"]);
-    const errors = new TextDecoder().decode(errorBytes);  // a failure report, if any
-    table = output;
-    $("run-time").textContent = `${milliseconds.toFixed(0)} ms`;
-    $("exit-status").textContent = String(status);
+    if (!(await check(current))) {
+      if (current()) $("status").textContent = "Not run: a value is refused (see the field).";
+      return;
+    }
+    const args = ["sunheat-model", ...optionArguments()];
+    const started = performance.now();
+    const result = await startProgram("sunheat-model.wasm", args, null, current);
+    if (id !== runId || id < drawnId) return;  // a newer change has its own run
+    drawnId = id;
+    table = result.output;
+    columns = parseTable(table);
+    $("run-time").textContent = `${result.milliseconds.toFixed(0)} ms`;
+    $("exit-status").textContent = String(result.status);
     $("table-size").textContent = `${table.byteLength.toLocaleString("en")} bytes`;
     const hash = await sha256Hex(table);
+    if (id !== drawnId) return;
     $("hash").textContent = hash;
-    const expected = (await (await fetch("table.sha256")).text()).trim();
-    $("expected-hash").textContent = expected;
-    const match = hash === expected;
-    $("verdict").textContent = match ? "the same" : "different";
-    $("verdict").className = match ? "match" : "mismatch";
-    if (errors) $("messages").textContent = errors;
+    await showVerdict(hash);
+    if (result.errors.byteLength) $("messages").textContent = text(result.errors);
     $("download").disabled = false;
-    drawCharts(parseTable(table));
+    $("keep").disabled = false;
+    drawCharts(columns, reference, { yearDays: yearDays() });
     $("status").textContent = "Done.";
+    $("status").dataset.drawn = String(performance.now() - started);
   } catch (error) {
+    if (error.message === "replaced") return;
     $("status").textContent = "Failed.";
     $("messages").textContent = String(error && error.stack ? error.stack : error);
-  } finally {
-    $("run").disabled = false;
   }
 }
+
+let published = null;
+async function showVerdict(hash) {
+  published ??= (await (await fetch("table.sha256")).text()).trim();
+  const differences = differing();
+  if (differences.length === 0) {
+    $("expected-hash").textContent = published;
+    const match = hash === published;
+    $("verdict").textContent = match ? "the same" : "different";
+    $("verdict").className = match ? "match" : "mismatch";
+    $("exactness").textContent = "The exact run's parameters: this is the exact table's run.";
+  } else {
+    $("expected-hash").textContent = "–";
+    $("verdict").textContent = "";
+    $("verdict").className = "";
+    const list = differences.map(([name, value]) =>
+      `${name} ${value} (the exact run: ${parameters.find((p) => p.name === name).exact})`).join(", ");
+    $("exactness").textContent = hash === published
+      ? `Written differently from the exact run's parameters (${list}), with the same table.`
+      : `Not the exact run: it differs in ${list}. Its table is not the published one.`;
+  }
+}
+
+// Each change runs at once; typing waits for a pause.
+let typingTimer = null;
+function changed({ typed = false, sliding = false } = {}) {
+  clearTimeout(typingTimer);
+  if (typed) {
+    typingTimer = setTimeout(() => { sliderFromField(); run(); }, 250);
+  } else if (sliding && running) {
+    pendingSlide = true;  // the run under way is drawn, then the slider's latest value runs
+  } else {
+    run();
+  }
+}
+let pendingSlide = false;
 
 function download() {
   if (!table) return;
   const url = URL.createObjectURL(new Blob([table], { type: "text/csv" }));
   const link = document.createElement("a");
   link.href = url;
-  link.download = "sunheat.csv";
+  link.download = differing().length === 0 ? "sunheat.csv" : "sunheat-model.csv";
   document.body.appendChild(link);
   link.click();
   link.remove();
@@ -119,19 +265,18 @@ function download() {
 }
 
 // The file given to "Compare a file" as the standard input of
-// sunheat-compare.wasm, the same program as the command; its summary and
-// exit status, shown as they are.
+// sunheat-compare.wasm with the current parameters, the same program as
+// the command; its summary and exit status, shown as they are.
 async function compareFile(file) {
   $("compare-status").textContent = `Comparing ${file.name}…`;
   $("compare-status").className = "";
   $("compare-result").textContent = "";
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const input = new OpenFile(new File(bytes, { readonly: true }));
-    const { status, output, errors } = await startProgram("sunheat-compare.wasm", ["sunheat-compare", "-"], input);
-    const text = new TextDecoder().decode(output) + new TextDecoder().decode(errors);
+    const { status, output, errors } =
+        await startProgram("sunheat-compare.wasm", ["sunheat-compare", ...optionArguments(), "-"], bytes);
     // The command names standard input; here it is the chosen file.
-    $("compare-result").textContent = text.replaceAll("standard input", file.name);
+    $("compare-result").textContent = (text(output) + text(errors)).replaceAll("standard input", file.name);
     const verdict = ["the exact table", "different", "not comparable"][status] ?? `status ${status}`;
     $("compare-status").textContent = `${file.name}: ${verdict} (exit status ${status})`;
     $("compare-status").className = ["same", "different", "trouble"][status] ?? "trouble";
@@ -141,6 +286,8 @@ async function compareFile(file) {
     $("compare-result").textContent = String(error && error.stack ? error.stack : error);
   }
 }
+
+// ---- Wiring ---------------------------------------------------------------
 
 $("compare-file").addEventListener("change", (event) => {
   const [file] = event.target.files;
@@ -159,5 +306,45 @@ drop.addEventListener("drop", (event) => {
   if (file) compareFile(file);
 });
 
-$("run").addEventListener("click", run);
+$("run").addEventListener("click", () => run());
 $("download").addEventListener("click", download);
+$("latitude-slider").addEventListener("input", () => {
+  field("latitude").value = $("latitude-slider").value;
+  changed({ sliding: true });
+});
+$("restore").addEventListener("click", () => {
+  for (const p of parameters) field(p.name).value = p.exact;
+  sliderFromField();
+  run();
+});
+$("keep").addEventListener("click", () => {
+  if (!columns) return;
+  reference = { columns, label: `reference: ${commandLine()}` };
+  $("reference").textContent = reference.label;
+  $("drop-reference").hidden = false;
+  drawCharts(columns, reference, { yearDays: yearDays() });
+});
+$("drop-reference").addEventListener("click", () => {
+  reference = null;
+  $("reference").textContent = "";
+  $("drop-reference").hidden = true;
+  if (columns) drawCharts(columns, null, { yearDays: yearDays() });
+});
+
+// The slider's latest value runs once the run under way has been drawn.
+const afterRun = new MutationObserver(() => {
+  if (pendingSlide && !running && $("status").textContent !== "Running…") {
+    pendingSlide = false;
+    run();
+  }
+});
+afterRun.observe($("status"), { childList: true, characterData: true, subtree: true });
+
+// The controls wait for the panel, which the command's own list makes.
+const controls = ["run", "restore", "latitude-slider"];
+for (const id of controls) $(id).disabled = true;
+const listed = await startProgram("sunheat-model.wasm", ["sunheat-model", "--list-parameters"]);
+buildPanel(text(listed.output));
+for (const id of controls) $(id).disabled = false;
+$("command-line").textContent = commandLine();
+if (applyAddress()) run();

@@ -6,9 +6,11 @@
 // that follows the page's width, zoom by the mouse wheel, and zoom and pan
 // by touch (two fingers pinch, one drags, a tap reads out the values under
 // the finger). A double click or a double tap shows the whole range again.
+// With a reference run kept, each chart draws it too, dashed, and the
+// readout shows both values and their difference.
 import uPlot from "./vendor/uplot/uPlot.esm.js";
 
-const kYearDays = 8766.24 / 24;
+let yearDays = 8766.24 / 24;  // the model year of the run drawn
 
 // Height for a width: wide charts a third as high, narrow ones no lower
 // than a phone can read.
@@ -29,8 +31,8 @@ function yearMarks(u) {
   ctx.strokeStyle = "#808080";
   ctx.lineWidth = uPlot.pxRatio;
   ctx.setLineDash([6 * uPlot.pxRatio, 4 * uPlot.pxRatio]);
-  for (let year = 1; year * kYearDays < u.scales.x.max; year++) {
-    const x = Math.round(u.valToPos(year * kYearDays, "x", true));
+  for (let year = 1; year * yearDays < u.scales.x.max; year++) {
+    const x = Math.round(u.valToPos(year * yearDays, "x", true));
     if (x < left || x > left + width) continue;
     ctx.beginPath();
     ctx.moveTo(x, top);
@@ -178,24 +180,60 @@ function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
 
 const charts = [];
 
-export function drawCharts(columns) {
-  const [day, temperature, , declination, , radiation] = columns;
-  const lastDay = day[day.length - 1];
+// A column over the x axis of length n: the values, then gaps.
+function padded(column, n) {
+  if (column.length === n) return column;
+  const out = new Array(n).fill(null);
+  for (let i = 0; i < Math.min(n, column.length); i++) out[i] = column[i];
+  return out;
+}
+
+// With a reference: the current series, the reference's (dashed) and, in
+// the readout only, their difference.
+function compared(current, referenceColumn, n, style) {
+  const now = padded(current, n);
+  if (!referenceColumn) return { data: [now], series: [style] };
+  const then = padded(referenceColumn, n);
+  const difference = now.map((v, i) => (v == null || then[i] == null ? null : v - then[i]));
+  return {
+    data: [now, then, difference],
+    series: [
+      { ...style, label: `${style.label}, this run` },
+      { ...style, label: "reference", stroke: "#707070", dash: [6, 4] },
+      // On a scale of its own, which no axis shows: it sets no range.
+      { ...style, label: "difference", stroke: "rgba(0,0,0,0)", width: 0, scale: "difference" },
+    ],
+  };
+}
+
+export function drawCharts(columns, reference = null, options = {}) {
+  yearDays = options.yearDays ?? 8766.24 / 24;
+  const [currentDay, temperature, , declination, , radiation] = columns;
+  const referenceColumns = reference ? reference.columns : null;
+  // The longer run's days are the time axis (both runs count hours from 0).
+  const day = referenceColumns && referenceColumns[0].length > currentDay.length ? referenceColumns[0] : currentDay;
+  const n = day.length;
+  const lastDay = day[n - 1];
   const run = [0, lastDay];
   const firstDays = [0, Math.min(3, lastDay)];
+  const temperatureStyle = { label: "Teplota (K)", stroke: "#b03020", width: 1, value: readout(3) };
+  const temperatures = compared(temperature, referenceColumns && referenceColumns[1], n, temperatureStyle);
+  const firstTemperatures = compared(temperature, referenceColumns && referenceColumns[1], n,
+                                     { ...temperatureStyle, width: 2, scale: "K", points: { show: false } });
+  const declinations = compared(declination, referenceColumns && referenceColumns[3], n,
+                                { label: "dec sun (degrees)", stroke: "#208040", width: 1, value: readout(3) });
   for (const chart of charts.splice(0)) chart.destroy();
   charts.push(
-    makeChart("temperature", "Surface temperature over the run", [day, temperature],
-              [{ label: "Teplota (K)", stroke: "#b03020", width: 1, value: readout(3) }],
-              [axis("temperature (K)", 0)], {}, [yearMarks], run),
-    makeChart("first-days", "First days: temperature and net radiation", [day, temperature, radiation],
-              [{ label: "Teplota (K)", stroke: "#b03020", width: 2, scale: "K", value: readout(3), points: { show: false } },
+    makeChart("temperature", "Surface temperature over the run", [day, ...temperatures.data],
+              temperatures.series, [axis("temperature (K)", 0)], {}, [yearMarks], run),
+    makeChart("first-days", "First days: temperature and net radiation",
+              [day, ...firstTemperatures.data, padded(radiation, n)],
+              [...firstTemperatures.series,
                { label: "zareni SV (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
               [{ ...axis("temperature (K)", 1), scale: "K" }, { ...axis("net radiation (W/m²)", 0, 1), scale: "W", grid: { show: false } }],
               { K: {}, W: {} }, [zeroLine("W")], firstDays),
-    makeChart("declination", "Solar declination over the run", [day, declination],
-              [{ label: "dec sun (degrees)", stroke: "#208040", width: 1, value: readout(3) }],
-              [axis("declination (degrees)", 0)], {}, [yearMarks], run),
+    makeChart("declination", "Solar declination over the run", [day, ...declinations.data],
+              declinations.series, [axis("declination (degrees)", 0)], {}, [yearMarks], run),
   );
 }
 

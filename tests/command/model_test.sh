@@ -29,6 +29,13 @@ check "--print-parameters of no options is the exact run's line" \
   test "$(cat "$work/printed")" = "sunheat-model ${exact[*]}"
 read -r -a printed < "$work/printed"
 check "  which reads back to the exact table" test "$(hash_of "${printed[@]:1}")" = "$pinned"
+# The list a tool reads: every option once, four fields, and the exact
+# run's values from it give the exact table.
+"$model" --list-parameters > "$work/listed"
+check "--list-parameters: 12 lines of four tab-separated fields" \
+  sh -c "[ \$(wc -l < '$work/listed') -eq 12 ] && awk -F '\t' 'NF != 4 { exit 1 }' '$work/listed'"
+mapfile -t listed < <(awk -F '\t' '{ print "--" $1 "=" $4 }' "$work/listed")
+check "  its exact values spelled out give the exact table" test "$(hash_of "${listed[@]}")" = "$pinned"
 
 # Other parameters: the printed line of a short run reads back to it.
 other=(--latitude -33.87 --hours 100 --process-noise 2 --heat-factor 0.0025 --year-hours 240)

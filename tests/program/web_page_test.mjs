@@ -10,12 +10,22 @@
 // folder serves, that no request fails, and what the page says when it is
 // opened from a file. "Compare a file" is given fixtures made from the
 // downloaded table and must give sunheat-compare's verdicts.
+//
+// The explorer: a link with parameters runs them, and its SHA-256 and
+// download are those of the native sunheat-model's table for the same
+// options (SUNHEAT_NATIVE_MODEL names that program; without it, the
+// WebAssembly program under Node stands in, and says so); the exact run's
+// button gives the exact table's verdict; the slider moved by keyboard
+// and by a pointer changes the charts and the address; a burst of changes
+// ends with the last value's run; a refused value shows the command's own
+// line and runs nothing; a kept reference is drawn under the next run and
+// read out with it; and the time from a change to the redrawn charts.
 //   node web_page_test.mjs PAGE_DIR NODE_MODULES CHROMIUM PYTHON3 SCREENSHOT_PREFIX PINNED_SHA256_FILE
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
-import { join, relative } from "node:path";
+import { dirname, join, relative } from "node:path";
 
 const [pageDir, nodeModules, chromium, python, screenshotPrefix, pinnedFile] = process.argv.slice(2);
 const { chromium: launcher } = createRequire(join(nodeModules, "noop.js"))("playwright-core");
@@ -35,7 +45,8 @@ function filesUnder(folder) {
     .sort();
 }
 const servedFiles = [
-  "app.js", "charts.js", "index.html", "style.css", "sunheat-compare.wasm", "sunheat.wasm", "table.sha256",
+  "app.js", "charts.js", "index.html", "style.css", "sunheat-compare.wasm", "sunheat-model.wasm", "table.sha256",
+  "worker.js",
   "vendor/browser_wasi_shim/LICENSE-APACHE", "vendor/browser_wasi_shim/LICENSE-MIT",
   "vendor/browser_wasi_shim/debug.js", "vendor/browser_wasi_shim/fd.js", "vendor/browser_wasi_shim/fs_mem.js",
   "vendor/browser_wasi_shim/fs_opfs.js", "vendor/browser_wasi_shim/index.js", "vendor/browser_wasi_shim/strace.js",
@@ -245,6 +256,199 @@ async function compareFixtures(page, table) {
   }
 }
 
+
+// The table of sunheat-model for the same options, made outside the page:
+// by the native program, or by the page's own WebAssembly program under
+// Node. The two agree on the exact table and on most others; where the
+// x87's FSIN or FCOS is one unit off and that unit reaches the printed
+// digits (latitude 66.5: one field of 26,300 rows), the native x87
+// program's table differs from the software arithmetic's, so the checks
+// of which run was drawn use the page's own program.
+const nativeModel = process.env.SUNHEAT_NATIVE_MODEL;
+const runWasi = join(dirname(dirname(pinnedFile)), "tools", "run-wasi");
+function modelRun(args, { native = true } = {}) {
+  const [command, commandArgs] = native && nativeModel
+    ? [nativeModel, args]
+    : [process.execPath, [runWasi, join(pageDir, "sunheat-model.wasm"), ...args]];
+  const result = spawnSync(command, commandArgs, { maxBuffer: 1 << 30 });
+  return { bytes: result.stdout, errors: result.stderr.toString(), status: result.status };
+}
+if (!nativeModel) console.log("SUNHEAT_NATIVE_MODEL is not set: the WebAssembly program under Node stands in for the native one");
+const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+// Waits for the run that the last change started to be drawn.
+async function settled(page) {
+  await page.waitForFunction(() => {
+    const status = document.getElementById("status").textContent;
+    return status !== "Running…" && status !== "Not run yet.";
+  }, null, { timeout: 120000 });
+  // A slider's latest value may run after the run under way is drawn.
+  await page.waitForTimeout(300);
+  await page.waitForFunction(() => document.getElementById("status").textContent !== "Running…", null,
+                             { timeout: 120000 });
+}
+const chartSum = (page) => page.evaluate(() => {
+  const data = document.getElementById("temperature").chart.data[1];
+  let sum = 0;
+  for (const v of data) sum += v ?? 0;
+  return sum;
+});
+
+async function explorer(browser, port) {
+  console.log("-- the explorer");
+  const page = await (await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } })).newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const base = `http://127.0.0.1:${port}/`;
+
+  // A link is the run.
+  await page.goto(`${base}?latitude=0&hours=8766`);
+  await settled(page);
+  const native = modelRun(["--latitude", "0", "--hours", "8766"]);
+  const nativeHash = sha256(native.bytes);
+  check("a link with ?latitude=0&hours=8766 runs it: the native sunheat-model's SHA-256",
+        (await page.textContent("#hash")) === nativeHash, `${await page.textContent("#hash")} against ${nativeHash}`);
+  check("  its fields show the link's values",
+        (await page.inputValue("#p-latitude")) === "0" && (await page.inputValue("#p-hours")) === "8766");
+  check("  its command line", (await page.textContent("#command-line")) === "sunheat-model --latitude 0 --hours 8766",
+        await page.textContent("#command-line"));
+  const exactness = await page.textContent("#exactness");
+  check("  the page says it is not the exact run, and which parameters differ",
+        exactness.startsWith("Not the exact run") && exactness.includes("latitude 0") && exactness.includes("hours 8766"),
+        exactness);
+  check("  and shows no published hash or verdict",
+        (await page.textContent("#expected-hash")) === "–" && (await page.textContent("#verdict")) === "");
+  const download = await sha256OfDownload(page);
+  check("  its download is the native table, byte for byte",
+        download.hash === nativeHash && download.name === "sunheat-model.csv", `${download.name} ${download.hash}`);
+  // Compare a file: against the table of the same parameters.
+  await page.setInputFiles("#compare-file", { name: "latitude0.csv", mimeType: "text/csv", buffer: native.bytes });
+  await page.waitForFunction(() => !document.getElementById("compare-status").textContent.startsWith("Comparing"),
+                             null, { timeout: 60000 });
+  check("  Compare a file compares with the table of the panel's parameters",
+        (await page.textContent("#compare-status")) === "latitude0.csv: the exact table (exit status 0)",
+        await page.textContent("#compare-status"));
+
+  // The exact run's button.
+  await page.click("#restore");
+  await settled(page);
+  check("the exact run's button gives the exact table's SHA-256 and verdict",
+        (await page.textContent("#hash")) === expected && (await page.textContent("#verdict")) === "the same");
+  check("  and an address without parameters", await page.evaluate(() => location.search === ""));
+  check("  and says it is the exact table's run", (await page.textContent("#exactness")).startsWith("The exact run's parameters"));
+
+  // The slider, by keyboard and by a pointer.
+  const historyLength = await page.evaluate(() => history.length);
+  let before = await chartSum(page);
+  await page.focus("#latitude-slider");
+  await page.keyboard.press("ArrowLeft");
+  await settled(page);
+  let address = await page.evaluate(() => location.search);
+  check("the slider by keyboard: the address follows", address === "?latitude=50.9", address);
+  check("  and the charts change", (await chartSum(page)) !== before);
+  before = await chartSum(page);
+  const slider = await page.locator("#latitude-slider").boundingBox();
+  await page.mouse.move(slider.x + slider.width * 0.75, slider.y + slider.height / 2);
+  await page.mouse.down();
+  for (let step = 1; step <= 10; step++) {
+    await page.mouse.move(slider.x + slider.width * (0.75 - step * 0.02), slider.y + slider.height / 2);
+  }
+  await page.mouse.up();
+  await settled(page);
+  address = await page.evaluate(() => location.search);
+  const dragged = Number(new URLSearchParams(address).get("latitude"));
+  check("the slider dragged by a pointer: the address follows", Math.abs(dragged - 9) < 2, address);
+  check("  and the charts change", (await chartSum(page)) !== before);
+  check("  no history entry for each step", (await page.evaluate(() => history.length)) === historyLength);
+
+  // A burst of changes: the charts of the last value.
+  await page.evaluate(() => {
+    const slider = document.getElementById("latitude-slider");
+    for (const value of [10, -20, 30, -40, 50, -60, 70, 66.5]) {
+      slider.value = String(value);
+      slider.dispatchEvent(new Event("input"));
+    }
+  });
+  await settled(page);
+  const last = sha256(modelRun(["--latitude", "66.5"], { native: false }).bytes);
+  check("a burst of changes ends with the last value's run drawn", (await page.textContent("#hash")) === last &&
+        (await page.evaluate(() => location.search)) === "?latitude=66.5", await page.textContent("#hash"));
+
+  // A value refused: the command's own line, inline, and no run.
+  const hashBefore = await page.textContent("#hash");
+  for (const [name, value] of [["hours", "abc"], ["latitude", "95"], ["process-noise", "-1"]]) {
+    // A field under "more settings" is typed into once they are open; its
+    // refusal opens them too.
+    if (!(await page.isVisible(`#p-${name}`))) await page.click("details summary");
+    await page.fill(`#p-${name}`, value);
+    await page.waitForFunction((id) => document.getElementById(id).textContent !== "", `p-${name}-error`,
+                               { timeout: 20000 }).catch(() => {});
+    const shown = await page.textContent(`#p-${name}-error`);
+    const own = modelRun([`--${name}`, value]).errors.trim();
+    check(`${name} ${value}: the field shows the command's own line`, shown === own, `${shown} against ${own}`);
+    check(`  and nothing runs`, (await page.textContent("#hash")) === hashBefore &&
+          (await page.textContent("#status")).startsWith("Not run"), await page.textContent("#status"));
+    check(`  the field is marked invalid, and shown`, (await page.getAttribute(`#p-${name}`, "aria-invalid")) === "true" &&
+          (await page.isVisible(`#p-${name}-error`)));
+    await page.fill(`#p-${name}`, name === "latitude" ? "66.5" : name === "hours" ? "26300" : "0.5");
+    await settled(page);
+  }
+  check("  corrected, the run is back", (await page.textContent("#hash")) === last);
+
+  // Two runs overlaid: latitude 0 kept, 51 over it.
+  await page.fill("#p-latitude", "0");
+  await settled(page);
+  await page.click("#keep");
+  await page.fill("#p-latitude", "51");
+  await settled(page);
+  const series = await page.evaluate(() => {
+    const chart = document.getElementById("temperature").chart;
+    return { count: chart.series.length, drawn: chart.data.slice(1, 3).map((d) => d.filter((v) => v != null).length) };
+  });
+  check("a kept reference: this run and the reference both drawn",
+        series.count === 4 && series.drawn[0] === 26300 && series.drawn[1] === 26300, JSON.stringify(series));
+  await page.locator("#temperature").scrollIntoViewIfNeeded();
+  const over = await page.locator("#temperature .u-over").boundingBox();
+  await page.mouse.move(over.x + over.width / 3, over.y + over.height / 2);
+  const values = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("#temperature .u-legend .u-value"), (cell) => Number(cell.textContent)));
+  check("  the readout shows both values and their difference",
+        values.length === 4 && values.every(Number.isFinite) && Math.abs(values[1] - values[2] - values[3]) < 0.0015,
+        JSON.stringify(values));
+  await page.screenshot({ path: `${screenshotPrefix}-explorer.png`, fullPage: true });
+  console.log(`screenshot: ${screenshotPrefix}-explorer.png`);
+  await page.click("#drop-reference");
+
+  // From a change to the redrawn charts, the median of several.
+  for (const hours of ["26300", "8766"]) {
+    await page.fill("#p-hours", hours);
+    await settled(page);
+    const times = [];
+    for (const latitude of [10, 20, 30, 40, 50, 60, 70]) {
+      times.push(await page.evaluate(async (value) => {
+        const slider = document.getElementById("latitude-slider");
+        const start = performance.now();
+        slider.value = String(value);
+        slider.dispatchEvent(new Event("input"));
+        const status = document.getElementById("status");
+        await new Promise((resolve) => {
+          const poll = () => (status.textContent === "Done." && slider.value === String(value) &&
+                              location.search.includes(`latitude=${value}`) && status.dataset.drawn !== undefined
+            ? resolve() : requestAnimationFrame(poll));
+          requestAnimationFrame(poll);
+        });
+        return performance.now() - start;
+      }, latitude));
+      await settled(page);
+    }
+    times.sort((a, b) => a - b);
+    console.log(`from a change of the latitude to the redrawn charts, ${hours} hours: median ${times[3].toFixed(0)} ms ` +
+                `(${times.map((t) => t.toFixed(0)).join(", ")})`);
+  }
+  check("no error in the explorer", errors.length === 0, errors.join("; "));
+  await page.context().close();
+}
+
 const { server, port } = await serve();
 // As root, with no sandbox; no background networking, which this machine's
 // closed network would refuse.
@@ -257,6 +461,7 @@ try {
   await atSize(browser, port, "desktop", { viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
   await atSize(browser, port, "phone",
                { viewport: { width: 400, height: 900 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await explorer(browser, port);
 
   // Opened from a file, as a browser opens it by default (its module is
   // refused): the page says how to serve it, and Run and Compare wait.
