@@ -139,9 +139,19 @@ function gestures(full) {
           // once they have run.
           if (tapAt && event.touches.length === 0) {
             const place = tapAt;
+            tapped = { place, time: event.timeStamp };
             setTimeout(() => u.setCursor(place), 50);
           }
         }, { passive: true });
+        // The mouse leaving that a tap's emulated mouse events end with,
+        // whenever it comes, hides uPlot's cursor: the tap's place again.
+        let tapped = null;
+        over.addEventListener("mouseleave", (event) => {
+          if (tapped && event.timeStamp - tapped.time < 1000) {
+            const { place } = tapped;
+            setTimeout(() => u.setCursor(place), 0);
+          }
+        });
       },
     },
   };

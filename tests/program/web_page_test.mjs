@@ -187,6 +187,22 @@ async function atSize(browser, port, name, context) {
     const moved = await rangeOf(page, "temperature");
     check("a finger moves it", moved[0] > pinched[0] && Math.abs((moved[1] - moved[0]) - (pinched[1] - pinched[0])) < 1e-6,
           `${JSON.stringify(pinched)} to ${JSON.stringify(moved)}`);
+    // A finger drags the latitude's slider: the run follows it.
+    await page.locator("#latitude-slider").scrollIntoViewIfNeeded();
+    const slider = await page.locator("#latitude-slider").boundingBox();
+    const sliderY = slider.y + slider.height / 2;
+    const at = (fraction) => [{ x: slider.x + slider.width * fraction, y: sliderY, id: 1 }];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0.78) });
+    for (let step = 1; step <= 8; step++) {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(0.78 - step * 0.03) });
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await settled(page);
+    const touched = Number(new URLSearchParams(await page.evaluate(() => location.search)).get("latitude"));
+    check("a finger drags the latitude's slider and the run follows", Math.abs(touched - 9) < 3 &&
+          (await page.inputValue("#p-latitude")) === String(touched), `latitude ${touched}`);
+    width = await noHorizontalScroll(page);
+    check("no horizontal scrolling with another run", width.scroll <= width.inner, JSON.stringify(width));
   } else {
     await page.mouse.move(over.x + over.width / 2, over.y + over.height / 2);
     for (let i = 0; i < 8; i++) await page.mouse.wheel(0, -100);
