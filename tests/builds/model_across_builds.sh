@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# sunheat-model's tables of other parameters are the same bytes from every
-# build: the software arithmetic's program against this machine's x87 one
-# on 300 random parameter sets (short runs) and three full-length ones, and
-# every other processor's program (under its qemu, or Node's WASI) on one
-# full-length run of other parameters. The builds are the test build's
+# sunheat-model's tables of other parameters from every build: the
+# software arithmetic's program against this machine's x87 one on 300
+# random parameter sets (short runs, a fixed seed) and three full-length
+# ones, and every other processor's program (under its qemu, or Node's
+# WASI) on one full-length run of other parameters. They are the same
+# bytes on these sets. Not on every set: where FSIN or FCOS is one unit
+# from the correctly rounded value that the software arithmetic gives,
+# and a printed digit shows it (the README's Platform section measures how
+# often), the x87's table differs from the others in a few rows; these
+# sets hold every other difference off. The builds are the test build's
 # own (software/ and cross/NAME/); a target not built here is left out.
 #   model_across_builds.sh BUILD_DIR X87_SUNHEAT_MODEL
 set -uo pipefail
