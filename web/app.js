@@ -213,6 +213,12 @@ async function run() {
     if (error.message === "replaced") return;
     $("status").textContent = "Failed.";
     $("messages").textContent = String(error && error.stack ? error.stack : error);
+  } finally {
+    // The slider moved on while this run was under way: its latest value now.
+    if (pendingSlide && id === runId) {
+      pendingSlide = false;
+      setTimeout(run, 0);
+    }
   }
 }
 
@@ -234,12 +240,15 @@ async function showVerdict(hash) {
       `${name} ${value} (the exact run: ${parameters.find((p) => p.name === name).exact})`).join(", ");
     $("exactness").textContent = hash === published
       ? `Written differently from the exact run's parameters (${list}), with the same table.`
-      : `Not the exact run: it differs in ${list}. Its table is not the published one.`;
+      : `Not the exact run: it differs in ${list}. Its table is not the published one. ` +
+        "It is made by the software arithmetic, as on every processor but the x87, whose table of other " +
+        "parameters can differ in the last digits of a few rows.";
   }
 }
 
 // Each change runs at once; typing waits for a pause.
 let typingTimer = null;
+let pendingSlide = false;  // the slider moved while a run was under way
 function changed({ typed = false, sliding = false } = {}) {
   clearTimeout(typingTimer);
   if (typed) {
@@ -250,7 +259,6 @@ function changed({ typed = false, sliding = false } = {}) {
     run();
   }
 }
-let pendingSlide = false;
 
 function download() {
   if (!table) return;
@@ -330,15 +338,6 @@ $("drop-reference").addEventListener("click", () => {
   $("drop-reference").hidden = true;
   if (columns) drawCharts(columns, null, { yearDays: yearDays() });
 });
-
-// The slider's latest value runs once the run under way has been drawn.
-const afterRun = new MutationObserver(() => {
-  if (pendingSlide && !running && $("status").textContent !== "Running…") {
-    pendingSlide = false;
-    run();
-  }
-});
-afterRun.observe($("status"), { childList: true, characterData: true, subtree: true });
 
 // The controls wait for the panel, which the command's own list makes.
 const controls = ["run", "restore", "latitude-slider"];
