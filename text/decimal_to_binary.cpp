@@ -14,7 +14,8 @@
 //
 // Sizes: values beyond 10^4933 are out of range and below 10^-4952 round
 // to zero before any arithmetic, so the integers stay below 2^42000, 1,400
-// limbs of 32 bits, in static storage.
+// limbs of 32 bits, in storage of each thread's own (a library's callers
+// read parameters on several threads at once).
 #include "text/decimal_to_binary.h"
 
 #include <bit>
@@ -173,17 +174,25 @@ struct Rounded {
   bool normal;
 };
 
-// The integers of the conversion: three, in static storage.
-Big digitsValue;
-Big scale;
-Big work;
+// The integers of the conversion, three, and the held digits: scratch of
+// one conversion, each thread's own, 29 KB that would otherwise load the
+// caller's stack. WebAssembly's WASI has one thread and no thread-local
+// storage.
+#if defined(__wasi__)
+#define SUNHEAT_PER_THREAD
+#else
+#define SUNHEAT_PER_THREAD thread_local
+#endif
+SUNHEAT_PER_THREAD Big digitsValue;
+SUNHEAT_PER_THREAD Big scale;
+SUNHEAT_PER_THREAD Big work;
 
 struct Decimal {
   bool negative;
   int32_t count;     // significant digits held, without leading zeros
   int64_t exponent;  // value = digits * 10^exponent
 };
-char heldDigits[kMaxDigits + 1];
+SUNHEAT_PER_THREAD char heldDigits[kMaxDigits + 1];
 
 // The text's syntax; false where it is not a number.
 bool Parse(const char* text, Decimal& d) {

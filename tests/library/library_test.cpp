@@ -84,6 +84,20 @@ const char* FaultClass(sunheat::Fault fault) {
   return "none";
 }
 
+// Every field's bits (a record's padding is not compared).
+bool SameParameters(const sunheat::Parameters& a, const sunheat::Parameters& b) {
+  const auto sameDouble = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  const auto sameExtended = [](sunheat::ExtendedBits x, sunheat::ExtendedBits y) {
+    return x.signExponent == y.signExponent && x.significand == y.significand;
+  };
+  return sameDouble(a.latitude, b.latitude) && a.hours == b.hours &&
+         sameDouble(a.initialTemperature, b.initialTemperature) && sameDouble(a.processNoise, b.processNoise) &&
+         sameDouble(a.measurementNoise, b.measurementNoise) && sameDouble(a.initialVariance, b.initialVariance) &&
+         sameDouble(a.transition, b.transition) && sameDouble(a.stefanBoltzmann, b.stefanBoltzmann) &&
+         sameExtended(a.solarIntensity, b.solarIntensity) && sameExtended(a.heatFactor, b.heatFactor) &&
+         sameExtended(a.yearHours, b.yearHours) && sameExtended(a.declinationAmplitude, b.declinationAmplitude);
+}
+
 TEST(Library, DefaultsAreTheExactRun) {
   const ModelParameters defaults = ModelParametersOf(sunheat::Parameters{});
   EXPECT_EQ(std::memcmp(&defaults.latitude, &kExactRun.latitude, sizeof(double)), 0);
@@ -272,7 +286,7 @@ TEST(Library, SetParameterReadsAsTheCommand) {
   for (const auto& [name, text] : refused) {
     const sunheat::Parameters before = parameters;
     EXPECT_FALSE(sunheat::SetParameter(parameters, name, text, reason));
-    EXPECT_EQ(std::memcmp(&before, &parameters, sizeof parameters), 0) << name;
+    EXPECT_TRUE(SameParameters(before, parameters)) << name;
     const std::string command = std::string(SUNHEAT_MODEL_BINARY) + " --" + name + "=" + text + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     char line[1024] = "";
@@ -425,6 +439,39 @@ TEST(Library, TwoThreadsAtOnceGiveWhatEachGivesAlone) {
     EXPECT_TRUE(southTogether.bytes == southAlone.bytes);
     EXPECT_TRUE(faultsAsAlone);
   }
+}
+
+// Parameters read on two threads at once are each what they are alone:
+// the decimal conversion's scratch is each thread's own.
+TEST(Library, ParametersReadOnTwoThreadsAtOnce) {
+  const std::pair<const char*, const char*> texts[2][3] = {
+      {{"latitude", "12.345678901234567890123456789012345678901234567890"},
+       {"year-hours", "8766.2400000000000000000000000000000000000000000001"},
+       {"heat-factor", "0.00099999999999999999999999999999999999999999999999"}},
+      {{"latitude", "-71.987654321098765432109876543210987654321098765432"},
+       {"year-hours", "123456.78901234567890123456789012345678901234567890"},
+       {"heat-factor", "1.2345678901234567890123456789e-30"}},
+  };
+  sunheat::Parameters alone[2];
+  char reason[sunheat::kReasonCapacity];
+  for (int t = 0; t < 2; ++t) {
+    for (const auto& [name, text] : texts[t]) ASSERT_TRUE(sunheat::SetParameter(alone[t], name, text, reason));
+  }
+  bool same[2] = {true, true};
+  auto reader = [&](int t) {
+    for (int round = 0; round < 2000; ++round) {
+      sunheat::Parameters read;
+      char threadReason[sunheat::kReasonCapacity];
+      for (const auto& [name, text] : texts[t]) sunheat::SetParameter(read, name, text, threadReason);
+      same[t] = same[t] && SameParameters(read, alone[t]);
+    }
+  };
+  std::thread first(reader, 0);
+  std::thread second(reader, 1);
+  first.join();
+  second.join();
+  EXPECT_TRUE(same[0]);
+  EXPECT_TRUE(same[1]);
 }
 
 }  // namespace
