@@ -63,8 +63,9 @@ bool WideSineOrCosine(const Reduced& r, bool sine, int limbs, bool negative, Ext
 // 1 in the Q127 fixed point: value = integer * 2^-127.
 inline constexpr U128 kQ127One = {uint64_t{1} << 63, 0};
 
-// For the tests: how many evaluations each path has settled since the last
-// reset, and how many the widest path returned without its test passing.
+// For the tests: how many evaluations each path has settled on this
+// thread since the last reset, and how many the widest path returned
+// without its test passing.
 struct PathCounts {
   uint64_t fast;
   uint64_t accurate;

@@ -57,8 +57,14 @@ bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out) {
   return true;
 }
 
+// Each thread's own, as the results they count are: a library's runs on
+// several threads at once share no counter.
 PathCounts& SineCosinePathCounts() {
-  static PathCounts counts{};
+#if defined(__wasi__)
+  static PathCounts counts{};  // one thread, no thread-local storage
+#else
+  thread_local PathCounts counts{};
+#endif
   return counts;
 }
 
