@@ -150,6 +150,7 @@ async function check(stillWanted) {
 
 let table = null;       // the bytes of the last run drawn
 let columns = null;     // its columns
+let drawn = null;       // its command line and its download's name
 let reference = null;   // { columns, label } kept to draw under the next runs
 let drawnId = 0;        // the newest run drawn: an older one never replaces it
 let runId = 0;
@@ -195,6 +196,8 @@ async function run() {
     if (id !== runId || id < drawnId) return;  // a newer change has its own run
     drawnId = id;
     table = result.output;
+    drawn = { command: args.join(" ").replace(/--([a-z-]+)=/g, "--$1 "),
+              name: args.length === 1 ? "sunheat.csv" : "sunheat-model.csv" };
     columns = parseTable(table);
     $("run-time").textContent = `${result.milliseconds.toFixed(0)} ms`;
     $("exit-status").textContent = String(result.status);
@@ -202,7 +205,8 @@ async function run() {
     const hash = await sha256Hex(table);
     if (id !== drawnId) return;
     $("hash").textContent = hash;
-    await showVerdict(hash);
+    // The run's own parameters, which the fields may have left since.
+    await showVerdict(hash, args.slice(1).map((option) => /^--([^=]+)=(.*)$/s.exec(option).slice(1)));
     if (result.errors.byteLength) $("messages").textContent = text(result.errors);
     $("download").disabled = false;
     $("keep").disabled = false;
@@ -223,9 +227,8 @@ async function run() {
 }
 
 let published = null;
-async function showVerdict(hash) {
+async function showVerdict(hash, differences) {
   published ??= (await (await fetch("table.sha256")).text()).trim();
-  const differences = differing();
   if (differences.length === 0) {
     $("expected-hash").textContent = published;
     const match = hash === published;
@@ -265,7 +268,7 @@ function download() {
   const url = URL.createObjectURL(new Blob([table], { type: "text/csv" }));
   const link = document.createElement("a");
   link.href = url;
-  link.download = differing().length === 0 ? "sunheat.csv" : "sunheat-model.csv";
+  link.download = drawn.name;
   document.body.appendChild(link);
   link.click();
   link.remove();
@@ -327,7 +330,7 @@ $("restore").addEventListener("click", () => {
 });
 $("keep").addEventListener("click", () => {
   if (!columns) return;
-  reference = { columns, label: `reference: ${commandLine()}` };
+  reference = { columns, label: `reference: ${drawn.command}` };
   $("reference").textContent = reference.label;
   $("drop-reference").hidden = false;
   drawCharts(columns, reference, { yearDays: yearDays() });
