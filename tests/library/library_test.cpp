@@ -141,6 +141,9 @@ TEST(Library, TheExactRunIsTheTable) {
 }
 
 // Other parameters: the library's bytes and ending are sunheat-model's.
+// (The program is this machine's; over the software arithmetic the tables
+// agree for these parameters, not for every one: FSIN's last-bit errors
+// can reach a printed digit, see tests/builds/model_across_builds.sh.)
 TEST(Library, OtherRunsAreTheModelCommandsTables) {
   const std::vector<std::vector<std::pair<const char*, const char*>>> runs = {
       {{"latitude", "-33.9"}, {"hours", "2000"}},
