@@ -12,8 +12,8 @@
 #include "model/solar_geometry.h"
 #include "numeric/extended.h"
 #include "sunheat/sunheat.h"
+#include "table/row_layout.h"
 #include "table/table_writer.h"
-#include "text/field_text.h"
 
 namespace {
 
@@ -81,7 +81,6 @@ Outcome Run(const Parameters& given, RowSink sink, void* context, TextChoice tex
   if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
 
   char rowText[kRowLength];
-  constexpr int kStride = kNumberWidth + 1;
   for (int32_t hour = 0; hour != parameters.hours; ++hour) {
     SolarGeometry(state, site, hour);
     EnergyBalanceFilter(state, flux);
@@ -97,13 +96,14 @@ Outcome Run(const Parameters& given, RowSink sink, void* context, TextChoice tex
                   .text = text == kWithText ? rowText : nullptr,
                   .textLength = text == kWithText ? kRowLength : 0};
     if (text == kWithText) {
-      const numeric::Extended values[kRowFields] = {
-          numeric::Widen(row.dayNumber),    numeric::Widen(row.temperature),  numeric::Widen(row.sinElevation),
-          numeric::Widen(row.declination), numeric::Widen(row.sinHourAngle), numeric::Widen(row.netRadiation)};
-      const numeric::Extended* const fields[kRowFields] = {&values[0], &values[1], &values[2],
-                                                           &values[3], &values[4], &values[5]};
-      FieldTexts(fields, rowText, kStride);
-      for (int i = 1; i < kRowFields; ++i) rowText[i * kStride - 1] = ';';
+      using numeric::Widen;
+      LayOutRow(TableRow{.dayNumber = Widen(row.dayNumber),
+                         .estimatedTemperature = Widen(row.temperature),
+                         .sinElevation = Widen(row.sinElevation),
+                         .declination = Widen(row.declination),
+                         .sinHourAngle = Widen(row.sinHourAngle),
+                         .netRadiation = Widen(row.netRadiation)},
+                rowText);
       if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
     }
     const bool goOn = environment.AsCaller([&] { return sink(context, row); });

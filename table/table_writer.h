@@ -41,3 +41,4 @@ struct TableRow {
   numeric::Extended netRadiation;
 };
 void WriteRow(const TableRow& row);
+// The row's text alone: table/row_layout.h.
