@@ -19,7 +19,8 @@
 // and by a pointer changes the charts and the address; a burst of changes
 // ends with the last value's run; a refused value shows the command's own
 // line and runs nothing; a kept reference is drawn under the next run and
-// read out with it; and the time from a change to the redrawn charts.
+// read out with it; a link with markup in a value shows it as text and runs
+// nothing of it; and the time from a change to the redrawn charts.
 //   node web_page_test.mjs PAGE_DIR NODE_MODULES CHROMIUM PYTHON3 SCREENSHOT_PREFIX PINNED_SHA256_FILE
 import { spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -434,6 +435,20 @@ async function explorer(browser, port) {
   await page.screenshot({ path: `${screenshotPrefix}-explorer.png`, fullPage: true });
   console.log(`screenshot: ${screenshotPrefix}-explorer.png`);
   await page.click("#drop-reference");
+
+  // A hostile link: markup in a value is a refused value, shown as text.
+  let dialogs = 0;
+  page.on("dialog", async (dialog) => { dialogs++; await dialog.dismiss(); });
+  await page.goto(`${base}?latitude=${encodeURIComponent("<img src=x onerror=alert(1)>")}`);
+  // (The field is made once the page has the command's list.)
+  await page.waitForFunction(() => (document.getElementById("p-latitude-error")?.textContent ?? "") !== "", null,
+                             { timeout: 20000 }).catch(() => {});
+  check("a link with markup in a value: refused in words, nothing made of it",
+        (await page.textContent("#p-latitude-error")).includes("--latitude <img src=x onerror=alert(1)>: not a decimal number") &&
+        (await page.evaluate(() => document.querySelectorAll("img").length)) === 0 && dialogs === 0,
+        await page.textContent("#p-latitude-error"));
+  await page.click("#restore");
+  await settled(page);
 
   // From a change to the redrawn charts, the median of several.
   for (const hours of ["26300", "8766"]) {
