@@ -26,7 +26,9 @@
 //                                  environment again (the failure path)
 //   LoadDefaultEnvironment         the platform's usual state (tests)
 //   LoadQuietEnvironment           the run's precision and rounding, every
-//                                  exception masked (a run that must not trap)
+//                                  exception masked (a run that must not trap),
+//                                  and the processor's own unit in its default
+//                                  state (no flush-to-zero, no denormals-are-zero)
 //   ExceptionFlags, ClearExceptionFlags
 //                                  the sticky flags (kFlagInvalid,
 //                                  kFlagZeroDivide, kFlagOverflow), per thread

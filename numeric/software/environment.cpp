@@ -4,27 +4,29 @@
 // of every operation.
 #include "numeric/software/environment.h"
 
+#include <cfenv>
+
 #include "numeric/arithmetic_trap.h"
+#include "numeric/per_thread.h"
 #include "numeric/software/software_extended.h"
 
 namespace numeric {
 
 namespace {
 
-// Each thread's own, as each thread has its own floating-point unit. WASI's
-// WebAssembly has one thread and no thread-local storage.
-#if defined(__wasi__)
-#define SUNHEAT_PER_THREAD
-#else
-#define SUNHEAT_PER_THREAD thread_local
-#endif
 SUNHEAT_PER_THREAD bool trapsEnabled = false;
 SUNHEAT_PER_THREAD uint16_t stickyFlags = 0;
 
 }  // namespace
 
 void LoadRunEnvironment() { trapsEnabled = true; }
-void LoadQuietEnvironment() { trapsEnabled = false; }
+// The processor's own unit too: the emulation compares doubles and makes
+// double estimates, which a caller's unmasked inexact or denormal trap, or
+// its denormals-are-zero mode, would otherwise reach.
+void LoadQuietEnvironment() {
+  trapsEnabled = false;
+  std::fesetenv(FE_DFL_ENV);
+}
 SavedEnvironment SaveEnvironment() {
   SavedEnvironment saved{trapsEnabled, stickyFlags, {}};
   std::fegetenv(&saved.processor);

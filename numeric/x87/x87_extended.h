@@ -86,9 +86,18 @@ inline void LoadRunEnvironment() { LoadControlWord(kRunControlWord); }
 inline void LoadDefaultEnvironment() { LoadControlWord(kDefaultControlWord); }
 
 // The same precision and rounding with every exception masked: a caller that
-// must not trap (a library run) reads the flags instead.
+// must not trap (a library run) reads the flags instead. MXCSR too goes to
+// its power-on state (every exception masked, round to nearest, neither
+// flush-to-zero nor denormals-are-zero): the compiler's double comparisons
+// and conversions run on the SSE unit, and a caller's unmasked denormal
+// trap or its denormals-are-zero mode (-ffast-math) must reach neither
+// their traps nor their answers.
 inline constexpr uint16_t kQuietControlWord = kRunControlWord | 0x000D;
-inline void LoadQuietEnvironment() { LoadControlWord(kQuietControlWord); }
+inline constexpr uint32_t kQuietMxcsr = 0x1F80;
+inline void LoadQuietEnvironment() {
+  LoadControlWord(kQuietControlWord);
+  asm volatile("ldmxcsr %0" : : "m"(kQuietMxcsr) : "memory");
+}
 
 // The sticky exception flags of the status word (bit 0 invalid operation,
 // bit 2 division by zero, bit 3 overflow, and the others).

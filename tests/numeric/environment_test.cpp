@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "numeric/arithmetic_trap.h"
 #include "numeric/extended.h"
 
 namespace {
@@ -102,6 +103,28 @@ TEST(QuietEnvironment, TheCallersFlagsComeBack) {
   numeric::ClearExceptionFlags();
   numeric::LoadDefaultEnvironment();
 }
+
+#if defined(SUNHEAT_SOFTWARE_ARITHMETIC)
+// The software backend traps by calling the handler: never in the quiet
+// environment, and again once the caller's run environment is back. (This
+// handler returns, which the program's never does, so that it can count.)
+TEST(QuietEnvironment, TheSoftwareTrapHandlerOnlyOutsideIt) {
+  static int calls = 0;
+  numeric::SetTrapHandler([](numeric::ArithmeticTrap, uint64_t) { ++calls; });
+  numeric::LoadRunEnvironment();
+  const numeric::SavedEnvironment saved = numeric::SaveEnvironment();
+  numeric::LoadQuietEnvironment();
+  Settled(kOne / kZero);
+  Settled(kHuge * kHuge);
+  EXPECT_EQ(calls, 0);
+  numeric::RestoreEnvironment(saved);
+  Settled(kOne / kZero);
+  EXPECT_EQ(calls, 1);
+  numeric::SetTrapHandler(nullptr);
+  numeric::ClearExceptionFlags();
+  numeric::LoadDefaultEnvironment();
+}
+#endif
 
 TEST(QuietEnvironment, FlagsAreEachThreadsOwn) {
   uint16_t other = 0xFFFF;

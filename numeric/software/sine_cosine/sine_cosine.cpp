@@ -32,6 +32,7 @@
 // Cosine give alone.
 #include <bit>
 
+#include "numeric/per_thread.h"
 #include "numeric/software/round_pack.h"
 #include "numeric/software/sine_cosine/fast_path.h"
 #include "numeric/software/sine_cosine/parts.h"
@@ -60,11 +61,7 @@ bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out) {
 // Each thread's own, as the results they count are: a library's runs on
 // several threads at once share no counter.
 PathCounts& SineCosinePathCounts() {
-#if defined(__wasi__)
-  static PathCounts counts{};  // one thread, no thread-local storage
-#else
-  thread_local PathCounts counts{};
-#endif
+  static SUNHEAT_PER_THREAD PathCounts counts{};
   return counts;
 }
 
