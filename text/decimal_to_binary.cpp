@@ -13,142 +13,23 @@
 // strictly between the text's value and the cut value with that 1.
 //
 // Sizes: values beyond 10^4933 are out of range and below 10^-4952 round
-// to zero before any arithmetic, so the integers stay below 2^42000, 1,400
-// limbs of 32 bits, in storage of each thread's own (a library's callers
-// read parameters on several threads at once).
+// to zero before any arithmetic (degrees: beyond 10^300, and below 10^-324,
+// whose radians round to zero), so the integers stay below 2^42000, 1,400
+// limbs of 32 bits (text/big_integer.h). One conversion's integers and
+// digits are its own, on the stack (about 60 KB in all): a library's
+// callers read parameters on several threads at once, and storage of each
+// thread's own would be allocated on a thread's first call.
 #include "text/decimal_to_binary.h"
 
 #include <bit>
 #include <cstring>
 
+#include "text/big_integer.h"
+
 namespace {
 
 constexpr int32_t kMaxDigits = 12000;
-constexpr int32_t kLimbs = 1400;
-
-// An unsigned integer, least significant limb first.
-struct Big {
-  uint32_t limb[kLimbs];
-  int32_t size;  // limbs in use; the top one not 0, or size 0 for zero
-};
-
-void Trim(Big& a) {
-  while (a.size > 0 && a.limb[a.size - 1] == 0) --a.size;
-}
-
-void MultiplyAdd(Big& a, uint32_t factor, uint32_t addend) {
-  uint64_t carry = addend;
-  for (int32_t i = 0; i < a.size; ++i) {
-    const uint64_t t = uint64_t{a.limb[i]} * factor + carry;
-    a.limb[i] = static_cast<uint32_t>(t);
-    carry = t >> 32;
-  }
-  if (carry != 0) a.limb[a.size++] = static_cast<uint32_t>(carry);
-}
-
-int32_t BitLength(const Big& a) {
-  if (a.size == 0) return 0;
-  return (a.size - 1) * 32 + (32 - std::countl_zero(a.limb[a.size - 1]));
-}
-
-bool Bit(const Big& a, int32_t i) {
-  const int32_t limb = i / 32;
-  return i >= 0 && limb < a.size && ((a.limb[limb] >> (i % 32)) & 1) != 0;
-}
-
-// Any bit below position i set.
-bool AnyBitBelow(const Big& a, int32_t i) {
-  const int32_t whole = i / 32;
-  for (int32_t k = 0; k < whole && k < a.size; ++k) {
-    if (a.limb[k] != 0) return true;
-  }
-  if (whole < a.size && i % 32 != 0 && (a.limb[whole] & ((uint32_t{1} << (i % 32)) - 1)) != 0) return true;
-  return false;
-}
-
-// out = a * 2^bits (bits >= 0) or floor(a / 2^-bits); returns whether a
-// right shift dropped a set bit.
-bool Shift(const Big& a, int32_t bits, Big& out) {
-  if (bits >= 0) {
-    const int32_t whole = bits / 32;
-    const int32_t part = bits % 32;
-    out.size = a.size + whole + 1;
-    for (int32_t i = 0; i < out.size; ++i) out.limb[i] = 0;
-    for (int32_t i = 0; i < a.size; ++i) {
-      const uint64_t t = uint64_t{a.limb[i]} << part;
-      out.limb[i + whole] |= static_cast<uint32_t>(t);
-      out.limb[i + whole + 1] |= static_cast<uint32_t>(t >> 32);
-    }
-    Trim(out);
-    return false;
-  }
-  const int32_t right = -bits;
-  const bool dropped = AnyBitBelow(a, right);
-  const int32_t whole = right / 32;
-  const int32_t part = right % 32;
-  out.size = a.size > whole ? a.size - whole : 0;
-  for (int32_t i = 0; i < out.size; ++i) {
-    const uint64_t low = a.limb[i + whole];
-    const uint64_t high = i + whole + 1 < a.size ? a.limb[i + whole + 1] : 0;
-    out.limb[i] = static_cast<uint32_t>(((high << 32) | low) >> part);
-  }
-  Trim(out);
-  return dropped;
-}
-
-int Compare(const Big& a, const Big& b) {
-  if (a.size != b.size) return a.size < b.size ? -1 : 1;
-  for (int32_t i = a.size - 1; i >= 0; --i) {
-    if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
-  }
-  return 0;
-}
-
-void Subtract(Big& a, const Big& b) {  // a -= b, a >= b
-  int64_t borrow = 0;
-  for (int32_t i = 0; i < a.size; ++i) {
-    int64_t t = int64_t{a.limb[i]} - (i < b.size ? int64_t{b.limb[i]} : 0) - borrow;
-    borrow = t < 0 ? 1 : 0;
-    if (t < 0) t += int64_t{1} << 32;
-    a.limb[i] = static_cast<uint32_t>(t);
-  }
-  Trim(a);
-}
-
-void DoubleAddBit(Big& a, bool bit) {  // a = 2a + bit
-  uint32_t carry = bit ? 1 : 0;
-  for (int32_t i = 0; i < a.size; ++i) {
-    const uint32_t next = a.limb[i] >> 31;
-    a.limb[i] = (a.limb[i] << 1) | carry;
-    carry = next;
-  }
-  if (carry != 0) a.limb[a.size++] = carry;
-}
-
-void Multiply(const Big& a, const Big& b, Big& out) {  // out distinct from a and b
-  out.size = a.size + b.size;
-  for (int32_t i = 0; i < out.size; ++i) out.limb[i] = 0;
-  for (int32_t i = 0; i < a.size; ++i) {
-    uint64_t carry = 0;
-    for (int32_t j = 0; j < b.size; ++j) {
-      const uint64_t t = uint64_t{a.limb[i]} * b.limb[j] + out.limb[i + j] + carry;
-      out.limb[i + j] = static_cast<uint32_t>(t);
-      carry = t >> 32;
-    }
-    out.limb[i + b.size] = static_cast<uint32_t>(carry);
-  }
-  Trim(out);
-}
-
-void PowerOfFive(int32_t n, Big& out) {
-  out.size = 1;
-  out.limb[0] = 1;
-  constexpr uint32_t kFiveTo13 = 1220703125;
-  for (; n >= 13; n -= 13) MultiplyAdd(out, kFiveTo13, 0);
-  uint32_t rest = 1;
-  for (; n > 0; --n) rest *= 5;
-  MultiplyAdd(out, rest, 0);
-}
+using namespace big_integer;
 
 // The format a text is rounded to: its significand's bits (the integer bit
 // counted) and its exponents, unbiased, of the largest and the smallest
@@ -174,28 +55,23 @@ struct Rounded {
   bool normal;
 };
 
-// The integers of the conversion, three, and the held digits: scratch of
-// one conversion, each thread's own, 29 KB that would otherwise load the
-// caller's stack. WebAssembly's WASI has one thread and no thread-local
-// storage.
-#if defined(__wasi__)
-#define SUNHEAT_PER_THREAD
-#else
-#define SUNHEAT_PER_THREAD thread_local
-#endif
-SUNHEAT_PER_THREAD Big digitsValue;
-SUNHEAT_PER_THREAD Big scale;
-SUNHEAT_PER_THREAD Big work;
-
 struct Decimal {
   bool negative;
   int32_t count;     // significant digits held, without leading zeros
   int64_t exponent;  // value = digits * 10^exponent
 };
-SUNHEAT_PER_THREAD char heldDigits[kMaxDigits + 1];
 
-// The text's syntax; false where it is not a number.
-bool Parse(const char* text, Decimal& d) {
+// One conversion's scratch: its integers, and the text's significant
+// digits (values 0 to 9, not characters).
+struct Scratch {
+  Big digitsValue;
+  Big scale;
+  Big work;
+  char heldDigits[kMaxDigits + 1];
+};
+
+// The syntax of the text [text, end); false where it is not a number.
+bool Parse(const char* text, const char* end, Decimal& d, char* heldDigits) {
   d = Decimal{};
   const char* p = text;
   if (*p == '+' || *p == '-') d.negative = *p++ == '-';
@@ -203,7 +79,7 @@ bool Parse(const char* text, Decimal& d) {
   bool afterPoint = false;
   bool dropped = false;  // a non-zero digit past the held ones
   int64_t scale10 = 0;
-  for (;; ++p) {
+  for (; p != end; ++p) {
     if (*p == '.' && !afterPoint) {
       afterPoint = true;
       continue;
@@ -225,17 +101,17 @@ bool Parse(const char* text, Decimal& d) {
   }
   if (!anyDigit) return false;
   int64_t exponent = 0;
-  if (*p == 'e' || *p == 'E') {
+  if (p != end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p == end || *p < '0' || *p > '9') return false;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
       if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
     }
     if (negative) exponent = -exponent;
   }
-  if (*p != '\0') return false;
+  if (p != end) return false;
   if (dropped) {
     heldDigits[d.count++] = 1;
     --scale10;
@@ -245,7 +121,7 @@ bool Parse(const char* text, Decimal& d) {
 }
 
 // The held digits as an integer, nine at a time, into digitsValue.
-void DigitsToInteger(const Decimal& d) {
+void DigitsToInteger(const Decimal& d, const char* heldDigits, Big& digitsValue) {
   digitsValue.size = 0;
   for (int32_t i = 0; i < d.count;) {
     uint32_t chunk = 0;
@@ -302,7 +178,7 @@ DecimalStatus Round(const Big& x, int64_t e, bool sticky, bool negative, const F
 // value = numerator / denominator * 2^e, rounded: a quotient of precision
 // + 3 bits or more, and the remainder as sticky.
 DecimalStatus RoundQuotient(const Big& numerator, const Big& denominator, int64_t e, bool negative, const Format& f,
-                            Rounded& out) {
+                            Big& work, Rounded& out) {
   const int32_t shift = BitLength(denominator) + f.precision + 3 - BitLength(numerator);
   const bool dropped = Shift(numerator, shift, work);
   // Long division from the top, one bit at a time, over the quotient's bits
@@ -324,30 +200,31 @@ DecimalStatus RoundQuotient(const Big& numerator, const Big& denominator, int64_
   return Round(quotient, e - shift, sticky, negative, f, out);
 }
 
-DecimalStatus Convert(const char* text, const Format& f, Rounded& out) {
+DecimalStatus Convert(const char* text, const char* end, const Format& f, Rounded& out) {
+  Scratch s;
   Decimal d;
-  if (!Parse(text, d)) return DecimalStatus::NotANumber;
+  if (!Parse(text, end, d, s.heldDigits)) return DecimalStatus::NotANumber;
   out = Rounded{d.negative, 0, 0, false};
   if (d.count == 0) return DecimalStatus::Ok;  // a zero of the text's sign
   const int64_t leading = d.exponent + d.count - 1;
   if (leading >= f.overflowDecimal) return DecimalStatus::OutOfRange;
   if (leading <= f.underflowDecimal) return DecimalStatus::Ok;
-  DigitsToInteger(d);
+  DigitsToInteger(d, s.heldDigits, s.digitsValue);
   if (d.exponent >= 0) {
-    PowerOfFive(static_cast<int32_t>(d.exponent), scale);
-    Multiply(digitsValue, scale, work);
-    return Round(work, d.exponent, false, d.negative, f, out);
+    PowerOfFive(static_cast<int32_t>(d.exponent), s.scale);
+    Multiply(s.digitsValue, s.scale, s.work);
+    return Round(s.work, d.exponent, false, d.negative, f, out);
   }
   // value = digits / 5^-q * 2^q.
-  PowerOfFive(static_cast<int32_t>(-d.exponent), scale);
-  return RoundQuotient(digitsValue, scale, d.exponent, d.negative, f, out);
+  PowerOfFive(static_cast<int32_t>(-d.exponent), s.scale);
+  return RoundQuotient(s.digitsValue, s.scale, d.exponent, d.negative, f, s.work, out);
 }
 
 }  // namespace
 
 DecimalStatus DecimalToExtended(const char* text, numeric::Extended& value) {
   Rounded r;
-  const DecimalStatus status = Convert(text, kExtendedFormat, r);
+  const DecimalStatus status = Convert(text, text + std::strlen(text), kExtendedFormat, r);
   if (status != DecimalStatus::Ok) return status;
   const uint16_t sign = r.negative ? numeric::kExtendedSignBit : 0;
   const int32_t biased = r.normal ? r.exponent + numeric::kExtendedBias : 0;
@@ -376,55 +253,125 @@ constexpr uint32_t kPiLimbs[32] = {
 constexpr int32_t kPiScale = 1022;
 
 // degrees * pi / 180 with pi as lower + piPlus (0 or 1) units.
-DecimalStatus RadiansWith(const Decimal& d, uint32_t piPlus, Rounded& out) {
+DecimalStatus RadiansWith(const Decimal& d, uint32_t piPlus, Scratch& s, Rounded& out) {
   Big pi;
   pi.size = 32;
   for (int32_t i = 0; i < 32; ++i) pi.limb[i] = kPiLimbs[i];
   MultiplyAdd(pi, 1, piPlus);
   Big numerator;
   Big denominator;
-  Multiply(digitsValue, pi, numerator);
+  Multiply(s.digitsValue, pi, numerator);
   if (d.exponent >= 0) {
-    PowerOfFive(static_cast<int32_t>(d.exponent), scale);
+    PowerOfFive(static_cast<int32_t>(d.exponent), s.scale);
     Big scaled;
-    Multiply(numerator, scale, scaled);
+    Multiply(numerator, s.scale, scaled);
     numerator = scaled;
     denominator.size = 1;
     denominator.limb[0] = 180;
   } else {
-    PowerOfFive(static_cast<int32_t>(-d.exponent), scale);
-    denominator = scale;
+    PowerOfFive(static_cast<int32_t>(-d.exponent), s.scale);
+    denominator = s.scale;
     MultiplyAdd(denominator, 180, 0);
   }
-  return RoundQuotient(numerator, denominator, d.exponent - kPiScale, d.negative, kDoubleFormat, out);
+  return RoundQuotient(numerator, denominator, d.exponent - kPiScale, d.negative, kDoubleFormat, s.work, out);
 }
 
 }  // namespace
 
 DecimalStatus DecimalToDouble(const char* text, double& value) {
+  return DecimalToDouble(text, std::strlen(text), value);
+}
+
+DecimalStatus DecimalToDouble(const char* text, size_t length, double& value) {
   Rounded r;
-  const DecimalStatus status = Convert(text, kDoubleFormat, r);
+  const DecimalStatus status = Convert(text, text + length, kDoubleFormat, r);
   if (status != DecimalStatus::Ok) return status;
   value = DoubleOf(r);
   return DecimalStatus::Ok;
 }
 
 DecimalStatus DegreesToRadians(const char* text, double& radians) {
+  Scratch s;
   Decimal d;
-  if (!Parse(text, d)) return DecimalStatus::NotANumber;
-  if (d.count == 0) {
+  if (!Parse(text, text + std::strlen(text), d, s.heldDigits)) return DecimalStatus::NotANumber;
+  const int64_t leading = d.exponent + d.count - 1;
+  // Below 10^-324 degrees the radians, less than 2^-1079, are nearer 0
+  // than the smallest denormal's half: a zero of the text's sign, found
+  // before any arithmetic, which for such an exponent would not fit the
+  // integers.
+  if (d.count == 0 || leading < -324) {
     radians = d.negative ? -0.0 : 0.0;
     return DecimalStatus::Ok;
   }
   // Degrees of this size are far beyond any latitude; the caller refuses
   // them, and the integers stay small.
-  if (d.exponent + d.count - 1 > 300) return DecimalStatus::OutOfRange;
-  DigitsToInteger(d);
+  if (leading > 300) return DecimalStatus::OutOfRange;
+  DigitsToInteger(d, s.heldDigits, s.digitsValue);
   Rounded low;
   Rounded high;
-  const DecimalStatus status = RadiansWith(d, 0, low);
+  const DecimalStatus status = RadiansWith(d, 0, s, low);
   if (status != DecimalStatus::Ok) return status;
-  if (RadiansWith(d, 1, high) != DecimalStatus::Ok || DoubleOf(low) != DoubleOf(high)) return DecimalStatus::Undecided;
+  if (RadiansWith(d, 1, s, high) != DecimalStatus::Ok || DoubleOf(low) != DoubleOf(high)) {
+    return DecimalStatus::Undecided;
+  }
   radians = DoubleOf(low);
+  return DecimalStatus::Ok;
+}
+
+DecimalStatus CompareMagnitude(const char* text, uint32_t bound, int& order) {
+  char heldDigits[kMaxDigits + 1];
+  Decimal d;
+  if (!Parse(text, text + std::strlen(text), d, heldDigits)) return DecimalStatus::NotANumber;
+  // The bound's digits, most significant first, as the text's are held.
+  char boundDigits[10];
+  int32_t boundCount = 0;
+  for (uint32_t rest = bound; rest != 0; rest /= 10) boundDigits[boundCount++] = static_cast<char>(rest % 10);
+  for (int32_t i = 0; i < boundCount / 2; ++i) {
+    const char t = boundDigits[i];
+    boundDigits[i] = boundDigits[boundCount - 1 - i];
+    boundDigits[boundCount - 1 - i] = t;
+  }
+  // Zero against zero, or a zero against a positive bound.
+  if (d.count == 0 || boundCount == 0) {
+    order = d.count == 0 ? (boundCount == 0 ? 0 : -1) : 1;
+    return DecimalStatus::Ok;
+  }
+  // The place of each one's leading digit, then the digits from there down.
+  const int64_t leading = d.exponent + d.count - 1;
+  const int64_t boundLeading = boundCount - 1;
+  if (leading != boundLeading) {
+    order = leading < boundLeading ? -1 : 1;
+    return DecimalStatus::Ok;
+  }
+  const int32_t longer = d.count > boundCount ? d.count : boundCount;
+  for (int32_t i = 0; i < longer; ++i) {
+    const char a = i < d.count ? heldDigits[i] : 0;
+    const char b = i < boundCount ? boundDigits[i] : 0;
+    if (a != b) {
+      order = a < b ? -1 : 1;
+      return DecimalStatus::Ok;
+    }
+  }
+  order = 0;
+  return DecimalStatus::Ok;
+}
+
+DecimalStatus DecimalToWhole(const char* text, int64_t& value) {
+  char heldDigits[kMaxDigits + 1];
+  Decimal d;
+  if (!Parse(text, text + std::strlen(text), d, heldDigits)) return DecimalStatus::NotANumber;
+  value = 0;
+  if (d.count == 0) return DecimalStatus::Ok;
+  // The digits after the point, if any, are held ones (a dropped digit is
+  // held as a 1): each must be 0.
+  const int64_t whole = d.count + (d.exponent < 0 ? d.exponent : 0);
+  for (int64_t i = whole < 0 ? 0 : whole; i < d.count; ++i) {
+    if (heldDigits[i] != 0) return DecimalStatus::NotWhole;
+  }
+  if (d.exponent + d.count > 18) return DecimalStatus::OutOfRange;  // 10^18 or more
+  int64_t magnitude = 0;
+  for (int64_t i = 0; i < whole; ++i) magnitude = magnitude * 10 + heldDigits[i];
+  for (int64_t e = d.exponent; e > 0; --e) magnitude *= 10;
+  value = d.negative ? -magnitude : magnitude;
   return DecimalStatus::Ok;
 }

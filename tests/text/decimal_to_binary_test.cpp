@@ -264,4 +264,37 @@ TEST(DegreesToRadians, RoundedOnceAsMpfr) {
   EXPECT_EQ(DegreesToRadians("1e400", radians), DecimalStatus::OutOfRange);
 }
 
+// Tiny angles: their radians are tiny doubles, denormals, or zeros of the
+// angle's sign, as MPFR rounds them; exponents far below any double's, and
+// texts as long as the longest argument a command receives (131,071
+// characters), are read without harm (the sanitizers run this too).
+TEST(DegreesToRadians, TinyAnglesAsMpfr) {
+  std::vector<std::string> texts;
+  for (int e = -300; e >= -345; --e) {
+    for (const char* digits : {"1", "-7.5", "3", "2.8", "9.99999"}) texts.push_back(std::string(digits) + "e" + std::to_string(e));
+  }
+  // 131,071 characters: all of them digits, the value within range, and
+  // far below it.
+  std::mt19937_64 random(131071);
+  std::string digits;
+  for (int k = 0; k < 131064; ++k) digits += static_cast<char>('0' + (k == 0 ? 1 + random() % 9 : random() % 10));
+  texts.push_back(digits + "e-131094");  // about 1e-31 degrees
+  texts.push_back(digits + "e-130764");  // about 1e299 degrees
+  texts.push_back("0." + std::string(300, '0') + digits.substr(0, 2000));
+  for (const std::string& text : texts) {
+    double radians = 1;
+    ASSERT_EQ(DegreesToRadians(text.c_str(), radians), DecimalStatus::Ok) << text.substr(0, 40);
+    EXPECT_EQ(std::bit_cast<uint64_t>(radians), std::bit_cast<uint64_t>(MpfrRadians(text))) << text.substr(0, 40);
+  }
+  const std::string longest = "0." + std::string(131067, '0') + "1";
+  for (const std::string& text : {std::string("1e-19272"), std::string("-1e-19273"), std::string("1e-20000"),
+                                   std::string("1e-999999999"), std::string("-1e-99999999999999"),
+                                   "0." + std::string(19271, '0') + "1", longest, "-" + digits + "e-999999999"}) {
+    double radians = 1;
+    ASSERT_EQ(DegreesToRadians(text.c_str(), radians), DecimalStatus::Ok) << text.substr(0, 40);
+    EXPECT_EQ(std::bit_cast<uint64_t>(radians), std::bit_cast<uint64_t>(text[0] == '-' ? -0.0 : 0.0))
+        << text.substr(0, 40);
+  }
+}
+
 }  // namespace
