@@ -8,12 +8,14 @@
 #include "app/simulation_run.h"
 #include "command/model_options.h"
 #include "command/run_summary.h"
+#include "process/failure_report.h"
+#include "process/plain_output.h"
 
 namespace {
 
 void PrintUsage(FILE* out) {
   std::fputs(
-      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--print-parameters]\n"
+      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters]\n"
       "Writes the hourly table of the sunheat model with these parameters to standard output;\n"
       "with none, the exact table that sunheat writes. Each value is a decimal number, rounded\n"
       "once to the precision the parameter has in the run. Exit status: 0 a complete table,\n"
@@ -47,25 +49,27 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     PrintUsage(stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return EndPlainOutput("sunheat-model");
   }
   if (options.version) {
     std::puts("sunheat-model (sunheat) " SUNHEAT_VERSION);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return EndPlainOutput("sunheat-model");
   }
   if (options.printParameters) {
     PrintModelParameters(options, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return EndPlainOutput("sunheat-model");
   }
   if (options.listParameters) {
     ListModelParameters(stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return EndPlainOutput("sunheat-model");
   }
   if (options.summary) {
     static SimulationState state;  // every field starts at 0
     StartRun(RunHooks{}, state, options.parameters);
-    if (!options.noHeader) WriteSummaryHeader();
-    RunSummary(options, state);
+    // A study's standard output is its table: a report there would be
+    // read as one of its lines.
+    SendReportsToStandardError();
+    RunSummary(options, state, !options.noHeader);
     EndRun();
   }
   RunSimulation(RunHooks{}, options.parameters);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/quoted_text.h"
+
 namespace {
 
 // The option's index for "--name" or "--name=value", or -1.
@@ -44,15 +46,17 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
       options.noHeader = true;
       continue;
     }
+    char quoted[kQuotedTextCapacity];
+    QuoteText(argument, quoted);
     if (std::strncmp(argument, "--", 2) != 0) {
       std::snprintf(message, sizeof message, "%s: %s: not an option; it reads no file (see %s --help)", program,
-                    argument, program);
+                    quoted, program);
       return false;
     }
     // --name=value or --name value.
     const int index = OptionIndex(argument);
     if (index < 0) {
-      std::snprintf(message, sizeof message, "%s: unknown option %s (see %s --help)", program, argument, program);
+      std::snprintf(message, sizeof message, "%s: unknown option %s (see %s --help)", program, quoted, program);
       return false;
     }
     const char* equals = std::strchr(argument, '=');
@@ -70,6 +74,11 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
       return false;
     }
     options.texts[index] = text;
+  }
+  if (options.noHeader && !options.summary) {
+    std::snprintf(message, sizeof message, "%s: --no-header: only with --summary (the table always has its header)",
+                  program);
+    return false;
   }
   // What no single value shows: the noises both 0.
   if (!CheckParameters(options.parameters, reason)) {

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The nearest extended value to pi, from its binary expansion
+// 3.243F6A8885A308D313198A2E0... (hexadecimal): the 64 bits C90FDAA22168C234
+// and a next bit of 1 with more set below, rounded up.
+constexpr numeric::Extended kPi = numeric::ExtendedFromParts(0x4000, 0xC90FDAA22168C235);
+
 constexpr const char* kResultColumns[] = {
     "lowest temperature", "hour of lowest", "highest temperature", "hour of highest", "mean temperature", "last temperature",
     "mean net radiation", "highest sin elevace",
@@ -36,10 +41,13 @@ void PutWhole(int32_t value) {
 
 }  // namespace
 
+// The parameters' columns: the latitude twice, in degrees and in
+// radians, both as numbers, whether it was given in degrees or in radians.
 void WriteSummaryHeader() {
   for (int i = 0; i < kModelParameters; ++i) {
     if (i > 0) PutChar(';');
     PutText(kParameterOptions[i].name);
+    if (i == static_cast<int>(ModelParameter::Latitude)) PutText(";latitude rad");
   }
   for (const char* column : kResultColumns) {
     PutChar(';');
@@ -49,7 +57,7 @@ void WriteSummaryHeader() {
   CheckIo();
 }
 
-void RunSummary(const ModelOptions& options, SimulationState& state) {
+void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
   using numeric::Extended;
   const ModelParameters& parameters = options.parameters;
   const SiteTerms site = SiteTermsOf(state, parameters);
@@ -83,9 +91,23 @@ void RunSummary(const ModelOptions& options, SimulationState& state) {
   const double meanTemperature = numeric::Narrow(temperatureSum / count);
   const double meanRadiation = numeric::Narrow(radiationSum / count);
 
-  for (int i = 0; i < kModelParameters; ++i) {
-    if (i > 0) PutChar(';');
-    PutText(options.texts[i]);
+  // Nothing is written before the run is complete: a run that fails
+  // leaves no line, and no header, in a study's table.
+  if (header) WriteSummaryHeader();
+  // The latitude in degrees from its radians, in extended arithmetic, the
+  // same on every backend; the hours as the whole number; the others as
+  // given, each a decimal number.
+  const Extended degrees = numeric::Widen(parameters.latitude) * numeric::FromInteger(180) / kPi;
+  PutNumber(numeric::Narrow(degrees));
+  PutChar(';');
+  PutNumber(parameters.latitude);
+  for (int i = 1; i < kModelParameters; ++i) {
+    PutChar(';');
+    if (i == static_cast<int>(ModelParameter::Hours)) {
+      PutWhole(parameters.hours);
+    } else {
+      PutText(options.texts[i]);
+    }
   }
   PutChar(';');
   PutNumber(lowest);

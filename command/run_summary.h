@@ -4,20 +4,21 @@
 // table under one header. The run is the table's, pass by pass, without
 // the rows' number text and writes.
 //
-// Columns, ";"-separated: the twelve parameters; the lowest and the highest
-// reported temperature and the hour of each (the first such hour); the mean
-// temperature; the last hour's temperature; the mean net radiation; the
-// highest sine of the elevation. Numbers in the table's 23-character text,
-// hours as whole numbers. Example (the exact run):
-// 0.89011792rad;26300;300;...;23.5; 2.58...E+0002;8760; ...
+// Columns, ";"-separated: the latitude in degrees and in radians, the
+// other eleven parameters (the hours as a whole number, the rest as
+// given); the lowest and the highest reported temperature and the hour of
+// each (the first such hour); the mean temperature; the last hour's
+// temperature; the mean net radiation; the highest sine of the elevation.
+// Numbers in the table's 23-character text, hours as whole numbers. The
+// exact run's line begins
+//  5.10000000849634E+0001; 8.90117920000000E-0001;26300;300;0.5;...;23.5; 2.17958444628240E+0002;14240;...
 #pragma once
 
 #include "command/model_options.h"
 #include "model/simulation_state.h"
 
-// The header line, the column names and CR LF, into the channel.
-void WriteSummaryHeader();
-
 // Runs the model with the options' parameters on the state (initialised
-// from them, the run environment loaded) and writes the summary line.
-void RunSummary(const ModelOptions& options, SimulationState& state);
+// from them, the run environment loaded), then writes the header (where
+// asked) and the summary line, each with CR LF, into the channel, and
+// checks them. A run that fails writes neither.
+void RunSummary(const ModelOptions& options, SimulationState& state, bool header);

@@ -20,6 +20,8 @@
 #include "output/text_channel.h"
 #include "process/check_io.h"
 #include "process/failure_frame.h"
+#include "process/plain_output.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -39,40 +41,59 @@ FoundReader reader;
 Comparison comparison;
 SimulationState state;
 ModelOptions model;
-char* modelArguments[256];
+const char* fileName;
+bool listAll;
+bool otherParameters;
 
 void ListDifference(const FieldDifference& difference) { PrintDifferenceLine(difference, stdout); }
+
+// The verdict, and the end of the process with its status.
+[[noreturn]] void Conclude() {
+  FinishComparison(comparison);
+  const VerdictLabels labels{.fileName = fileName, .otherParameters = otherParameters};
+  int status = PrintVerdict(comparison, reader, labels, listAll ? stderr : stdout, stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "sunheat-compare: standard output: the verdict could not be written\n");
+    status = 2;
+  }
+  EndProcess(status);
+}
+
+// Before each hour of the run: once the file has ended, or shown it is no
+// table, the rest of the run could only be missing from it, however many
+// hours are asked for.
+void StopWhenNothingIsLeft(int32_t) {
+  if (NothingLeftToCompare(comparison)) Conclude();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* path = nullptr;
-  bool listAll = false;
+  // The model's parameters, as sunheat-model takes them, gathered at the
+  // front of argv (in their order) and read below.
   int modelCount = 0;
   for (int i = 1; i < argc; ++i) {
     char* argument = argv[i];
-    // The model's parameters, as sunheat-model takes them, read below.
     if (IsParameterOption(argument)) {
-      if (modelCount + 2 > static_cast<int>(sizeof modelArguments / sizeof modelArguments[0])) {
-        std::fprintf(stderr, "sunheat-compare: too many options\n");
-        return 2;
-      }
-      modelArguments[modelCount++] = argument;
-      if (std::strchr(argument, '=') == nullptr && i + 1 < argc) modelArguments[modelCount++] = argv[++i];
+      argv[modelCount++] = argument;
+      if (std::strchr(argument, '=') == nullptr && i + 1 < argc) argv[modelCount++] = argv[++i];
       continue;
     }
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
       std::fputs(kUsage, stdout);
-      return 0;
+      return EndPlainOutput("sunheat-compare") == 0 ? 0 : 2;
     }
     if (std::strcmp(argument, "--version") == 0) {
       std::puts("sunheat-compare (sunheat) " SUNHEAT_VERSION);
-      return 0;
+      return EndPlainOutput("sunheat-compare") == 0 ? 0 : 2;
     }
     if (std::strcmp(argument, "--all") == 0) {
       listAll = true;
     } else if (argument[0] == '-' && argument[1] != '\0') {
-      std::fprintf(stderr, "sunheat-compare: unknown option %s (see sunheat-compare --help)\n", argument);
+      char quoted[kQuotedTextCapacity];
+      QuoteText(argument, quoted);
+      std::fprintf(stderr, "sunheat-compare: unknown option %s (see sunheat-compare --help)\n", quoted);
       return 2;
     } else if (path != nullptr) {
       std::fprintf(stderr, "sunheat-compare: one file at a time (see sunheat-compare --help)\n");
@@ -82,12 +103,13 @@ int main(int argc, char** argv) {
     }
   }
   char message[kOptionMessageCapacity];
-  if (!ReadModelOptions("sunheat-compare", modelCount, modelArguments, model, message)) {
+  if (!ReadModelOptions("sunheat-compare", modelCount, argv, model, message)) {
     std::fprintf(stderr, "%s\n", message);
     return 2;
   }
+  otherParameters = modelCount > 0;
   const bool fromStandardInput = path == nullptr || std::strcmp(path, "-") == 0;
-  const char* name = fromStandardInput ? "standard input" : path;
+  fileName = fromStandardInput ? "standard input" : path;
   FILE* file = stdin;
   if (fromStandardInput) {
 #if defined(_WIN32)
@@ -96,32 +118,26 @@ int main(int argc, char** argv) {
   } else {
     file = std::fopen(path, "rb");
     if (file == nullptr) {
-      std::fprintf(stderr, "sunheat-compare: %s: %s\n", name, std::strerror(errno));
+      std::fprintf(stderr, "sunheat-compare: %s: %s\n", fileName, std::strerror(errno));
       return 2;
     }
   }
   // A folder opens as a file on some systems and then fails to read.
   struct stat fileStatus;
   if (fstat(fileno(file), &fileStatus) == 0 && S_ISDIR(fileStatus.st_mode)) {
-    std::fprintf(stderr, "sunheat-compare: %s: is a folder, not a table\n", name);
+    std::fprintf(stderr, "sunheat-compare: %s: is a folder, not a table\n", fileName);
     return 2;
   }
   // The file's bytes go through the reader's own buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);
   StartReading(reader, file);
-  StartComparison(comparison, reader, listAll ? ListDifference : nullptr);
+  StartComparison(comparison, reader, listAll ? ListDifference : nullptr, model.parameters.hours);
   CompareOutputWith(comparison);
   if (listAll) std::fputs("line\thour\tcolumn\texpected\tfound\tulp\n", stdout);
 
   StartRun(RunHooks{}, state, model.parameters);
-  RunTable(state, model.parameters);
+  RunTable(state, model.parameters, StopWhenNothingIsLeft);
   CloseChannel();
   CheckIo();
-  FinishComparison(comparison);
-  int status = PrintVerdict(comparison, reader, name, listAll ? stderr : stdout, stderr);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "sunheat-compare: standard output: the verdict could not be written\n");
-    status = 2;
-  }
-  EndProcess(status);
+  Conclude();
 }

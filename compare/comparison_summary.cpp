@@ -51,7 +51,9 @@ void PrintDifferenceLine(const FieldDifference& d, FILE* out) {
   std::fprintf(out, "\t%s\t%s\t%s\n", d.expected, d.found, ulps);
 }
 
-int PrintVerdict(const Comparison& c, FoundReader& reader, const char* name, FILE* out, FILE* errors) {
+int PrintVerdict(const Comparison& c, FoundReader& reader, const VerdictLabels& labels, FILE* out, FILE* errors) {
+  const char* name = labels.fileName;
+  const char* table = labels.otherParameters ? "the table of these parameters" : "the exact table";
   char size[32];
   Grouped(reader.hash.totalBytes, size);
   char count[32];
@@ -70,11 +72,11 @@ int PrintVerdict(const Comparison& c, FoundReader& reader, const char* name, FIL
                    c.troubleLine);
       return 2;
     case Trouble::Empty:
-      std::fprintf(errors, "sunheat-compare: %s: is empty: no table (the exact one has %s rows)\n", name, count);
+      std::fprintf(errors, "sunheat-compare: %s: is empty: no table (%s has %s rows)\n", name, table, count);
       return 2;
     case Trouble::OnlyHeader:
-      std::fprintf(errors, "sunheat-compare: %s: holds the header and no row: no table (the exact one has %s rows)\n",
-                   name, count);
+      std::fprintf(errors, "sunheat-compare: %s: holds the header and no row: no table (%s has %s rows)\n", name,
+                   table, count);
       return 2;
     case Trouble::NotATable:
       std::fprintf(errors, "sunheat-compare: %s: neither its header nor its first row is a sunheat table's\n", name);
@@ -83,10 +85,10 @@ int PrintVerdict(const Comparison& c, FoundReader& reader, const char* name, FIL
   char hash[65];
   FinishSha256(reader.hash, hash);
   if (c.sameBytes && !c.endsEarly && static_cast<int64_t>(reader.hash.totalBytes) == c.expectedBytes) {
-    std::fprintf(out, "%s: the exact table: %s bytes, SHA-256 %s\n", name, size, hash);
+    std::fprintf(out, "%s: %s: %s bytes, SHA-256 %s\n", name, table, size, hash);
     return 0;
   }
-  std::fprintf(out, "%s: differs from the exact table (%s bytes, SHA-256 %s)\n", name, size, hash);
+  std::fprintf(out, "%s: differs from %s (the file: %s bytes, SHA-256 %s)\n", name, table, size, hash);
   // How it went wrong, a line each, with what to do about it where the
   // cause is known.
   switch (reader.encoding) {
@@ -130,6 +132,10 @@ int PrintVerdict(const Comparison& c, FoundReader& reader, const char* name, FIL
                    c.endingIsLastResort ? "last-resort line" : "report");
     } else {
       std::fprintf(out, "\n    the file was cut short, or the run was stopped; its exit status says which");
+      // A whole table of a shorter run: the options it was made with.
+      if (!labels.otherParameters && !c.cutInsideRow) {
+        std::fprintf(out, "\n    or it is the table of another run: compare with its options, as --hours %d", c.rowsCompared);
+      }
     }
     std::fprintf(out, "\n");
   }
@@ -163,7 +169,7 @@ int PrintVerdict(const Comparison& c, FoundReader& reader, const char* name, FIL
     const bool prefix = c.endsEarly && !c.headerDiffers && c.lfLines == 0 && !c.commaDecimal && !c.commaSeparator &&
                         !c.quoted && c.fieldsWrittenDifferently == 0 && reader.encoding == Encoding::Bytes;
     if (prefix) {
-      std::fprintf(out, "a prefix of the exact table: its %s rows are the table's first\n", rows);
+      std::fprintf(out, "a prefix of %s: its %s rows are the table's first\n", table, rows);
     } else if (c.fieldsWrittenDifferently > 0) {
       std::fprintf(out, "every value of the %s rows compared is the same; only how they are written differs\n", rows);
     } else {

@@ -8,7 +8,15 @@
 #include "compare/found_reader.h"
 #include "compare/table_comparison.h"
 
-int PrintVerdict(const Comparison& comparison, FoundReader& reader, const char* name, FILE* out, FILE* errors);
+// What the verdict calls the file, and whether the table is the exact one
+// or that of other parameters.
+struct VerdictLabels {
+  const char* fileName;
+  bool otherParameters;
+};
+
+int PrintVerdict(const Comparison& comparison, FoundReader& reader, const VerdictLabels& labels, FILE* out,
+                 FILE* errors);
 
 // One differing field as a tab-separated line: line, hour, column,
 // expected, found, units in the last place ("-" where not numbers).

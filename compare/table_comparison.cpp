@@ -339,8 +339,9 @@ int AgreeingDigits(double a, double b) {
   return 0;
 }
 
-void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceListener listener) {
+void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceListener listener, int32_t plannedRows) {
   comparison = Comparison{};
+  comparison.plannedRows = plannedRows;
   comparison.reader = &reader;
   comparison.listener = listener;
   comparison.sameBytes = true;

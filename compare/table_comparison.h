@@ -58,6 +58,7 @@ struct Comparison {
   char expectedLine[kLineCapacity];
   int32_t expectedLength;
   int32_t line;              // lines of the run completed
+  int32_t plannedRows;       // the rows the run writes when complete
   int64_t expectedBytes;
   // What the other file showed.
   bool sameBytes;
@@ -88,16 +89,21 @@ struct Comparison {
   int32_t troubleLine;
 };
 
-void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceListener listener);
+void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceListener listener, int32_t plannedRows);
 
 // The run's bytes, in the order it writes them.
 void CompareExpected(Comparison& comparison, const unsigned char* bytes, int32_t count);
 
-// After the run's last byte: what follows in the other file.
+// After the run's last byte: what follows in the other file. Or earlier,
+// once the other file has ended (or shown it is no table): every row the
+// run would still write would only be missing from it.
 void FinishComparison(Comparison& comparison);
+inline bool NothingLeftToCompare(const Comparison& comparison) {
+  return comparison.foundEnded || comparison.trouble != Trouble::None;
+}
 
-// The rows the run wrote: the table's length.
-inline int32_t ExpectedRows(const Comparison& comparison) { return comparison.line - 1; }
+// The table's length in rows.
+inline int32_t ExpectedRows(const Comparison& comparison) { return comparison.plannedRows; }
 
 // How many leading significant digits two doubles share: the largest n
 // (at most 17) for which both round to the same n significant digits; 0

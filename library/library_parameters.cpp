@@ -6,6 +6,7 @@
 #include "library/caller_environment.h"
 #include "library/parameter_options.h"
 #include "numeric/extended.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -58,9 +59,17 @@ namespace sunheat {
 bool SetParameter(Parameters& parameters, const char* name, const char* text, char (&reason)[kReasonCapacity]) {
   static_assert(kReasonCapacity == kParameterReasonCapacity);
   const CallerEnvironment environment;
+  if (name == nullptr || text == nullptr) {
+    std::snprintf(reason, sizeof reason, "SetParameter: the %s is a null pointer", name == nullptr ? "name" : "text");
+    return false;
+  }
   const int index = ParameterIndex(name);
   if (index < 0 || std::strchr(name, '=') != nullptr) {
-    std::snprintf(reason, sizeof reason, "--%s: no such parameter", name);
+    char quoted[kQuotedTextCapacity];
+    QuoteText(name, quoted);
+    const bool dashes = std::strncmp(name, "--", 2) == 0 && ParameterIndex(name + 2) >= 0;
+    std::snprintf(reason, sizeof reason, "%s: no such parameter%s", quoted,
+                  dashes ? "; the names are the options' without their dashes" : "");
     return false;
   }
   ModelParameters model = ModelParametersOf(parameters);

@@ -2,6 +2,7 @@
 // flags read after each pass and after each row's text, where the program
 // would have trapped.
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "library/caller_environment.h"
@@ -71,6 +72,10 @@ Outcome Run(const Parameters& given, RowSink sink, void* context, TextChoice tex
   CallerEnvironment environment;
   const ModelParameters parameters = ModelParametersOf(given);
   Outcome outcome = Ended(Ending::InvalidParameters, -1, 0);
+  if (sink == nullptr) {
+    std::snprintf(outcome.reason, sizeof outcome.reason, "Run: the sink is a null pointer");
+    return outcome;
+  }
   if (!::CheckParameters(parameters, outcome.reason)) return outcome;
 
   SimulationState state{};

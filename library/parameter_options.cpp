@@ -6,6 +6,7 @@
 
 #include "numeric/extended.h"
 #include "text/decimal_to_binary.h"
+#include "text/quoted_text.h"
 
 // The accepted ranges keep the run's arithmetic meaningful: a year of at
 // least an hour keeps the declination's angle (hours * 2 pi / year) far
@@ -15,8 +16,9 @@
 // (a huge temperature's emission): the run then ends on that fault.
 const ParameterOption kParameterOptions[kModelParameters] = {
     {"latitude", "latitude of the site, degrees north (south negative), or radians with the suffix \"rad\"",
-     "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad"},
-    {"hours", "hourly passes, one row each", "a whole number from 1 to 2,147,483,647", "26300"},
+     "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad",
+     "-1.5707963267948966 to 1.5707963267948966 (radians, as the record holds it)"},
+    {"hours", "hourly passes, one row each", "a whole number from 1 to 2147483647", "26300"},
     {"initial-temperature", "the first observation of the filter, K", "any finite number", "300"},
     {"process-noise", "Q, the filter's process noise variance", "0 or more, not 0 with --measurement-noise 0", "0.5"},
     {"measurement-noise", "R, the filter's measurement noise variance", "0 or more, not 0 with --process-noise 0",
@@ -34,14 +36,30 @@ namespace {
 
 using numeric::Extended;
 
-constexpr double kHalfTurnRadians = 1.5707963267948966;  // the double nearest pi / 2, below it
+constexpr double kQuarterTurnRadians = 1.5707963267948966;  // the double nearest pi / 2, below it
 
-// The reason a value is refused, in reason; always false. The text is
-// left out where there is none (a record's value).
+// The reason a value is refused, in reason; always false. The value is
+// quoted (text/quoted_text.h), so that the message is one line and the
+// reason always fits; a record's value has no text, and its reason speaks
+// of the record's units.
 bool Refuse(char (&reason)[kParameterReasonCapacity], int index, const char* text, const char* why) {
-  std::snprintf(reason, sizeof reason, "--%s%s%s: %s; accepted: %s", kParameterOptions[index].name,
-                text != nullptr ? " " : "", text != nullptr ? text : "", why, kParameterOptions[index].accepted);
+  const ParameterOption& option = kParameterOptions[index];
+  if (text == nullptr) {
+    std::snprintf(reason, sizeof reason, "--%s: %s; accepted: %s", option.name, why,
+                  option.recordAccepted != nullptr ? option.recordAccepted : option.accepted);
+    return false;
+  }
+  char quoted[kQuotedTextCapacity];
+  QuoteText(text, quoted);
+  std::snprintf(reason, sizeof reason, "--%s %s: %s; accepted: %s", option.name, quoted, text[0] == '\0' ? "empty" : why,
+                option.accepted);
   return false;
+}
+
+// Why a text is no number: with a comma in it, the likely cause.
+const char* NotANumber(const char* text) {
+  return std::strchr(text, ',') != nullptr ? "not a decimal number (the decimal mark is a point)"
+                                           : "not a decimal number";
 }
 
 // Finite, and encoded as the x87 computes with it: the explicit integer
@@ -62,7 +80,7 @@ bool IsNegative(const Extended& value) {
 const char* RangeProblem(int index, const ModelParameters& p) {
   switch (static_cast<ModelParameter>(index)) {
     case ModelParameter::Latitude:
-      return p.latitude > kHalfTurnRadians || p.latitude < -kHalfTurnRadians ? "beyond a pole" : nullptr;
+      return p.latitude > kQuarterTurnRadians || p.latitude < -kQuarterTurnRadians ? "beyond a pole" : nullptr;
     case ModelParameter::Hours: return p.hours < 1 ? "out of range" : nullptr;
     case ModelParameter::InitialTemperature:
     case ModelParameter::Transition:
@@ -86,9 +104,10 @@ const char* RangeProblem(int index, const ModelParameters& p) {
 bool ReadDouble(char (&reason)[kParameterReasonCapacity], int index, const char* text, double& value) {
   switch (DecimalToDouble(text, value)) {
     case DecimalStatus::Ok: return true;
-    case DecimalStatus::NotANumber: return Refuse(reason, index, text, "not a decimal number");
+    case DecimalStatus::NotANumber: return Refuse(reason, index, text, NotANumber(text));
     case DecimalStatus::OutOfRange:
-    case DecimalStatus::Undecided: break;
+    case DecimalStatus::Undecided:
+    case DecimalStatus::NotWhole: break;
   }
   return Refuse(reason, index, text, "beyond the range of a double");
 }
@@ -96,43 +115,52 @@ bool ReadDouble(char (&reason)[kParameterReasonCapacity], int index, const char*
 bool ReadExtended(char (&reason)[kParameterReasonCapacity], int index, const char* text, Extended& value) {
   switch (DecimalToExtended(text, value)) {
     case DecimalStatus::Ok: return true;
-    case DecimalStatus::NotANumber: return Refuse(reason, index, text, "not a decimal number");
+    case DecimalStatus::NotANumber: return Refuse(reason, index, text, NotANumber(text));
     case DecimalStatus::OutOfRange:
-    case DecimalStatus::Undecided: break;
+    case DecimalStatus::Undecided:
+    case DecimalStatus::NotWhole: break;
   }
   return Refuse(reason, index, text, "beyond the range of an 80-bit extended value");
 }
 
+// Any form of number the other options take ("26300", "2.63e4"), as long
+// as it is whole; the range is checked here, on the exact value, since a
+// value beyond a 32-bit integer has no field to hold it.
 bool ReadHours(char (&reason)[kParameterReasonCapacity], const char* text, int32_t& hours) {
   const int index = static_cast<int>(ModelParameter::Hours);
-  const char* p = text[0] == '+' ? text + 1 : text;
-  if (*p == '\0') return Refuse(reason, index, text, "not a whole number");
   int64_t value = 0;
-  for (; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return Refuse(reason, index, text, "not a whole number");
-    if (value <= INT32_MAX) value = value * 10 + (*p - '0');
+  switch (DecimalToWhole(text, value)) {
+    case DecimalStatus::Ok: break;
+    case DecimalStatus::NotWhole: return Refuse(reason, index, text, "not a whole number");
+    case DecimalStatus::OutOfRange: return Refuse(reason, index, text, "out of range");
+    case DecimalStatus::NotANumber:
+    case DecimalStatus::Undecided: return Refuse(reason, index, text, NotANumber(text));
   }
-  if (value > INT32_MAX) return Refuse(reason, index, text, "out of range");
+  if (value < 1 || value > INT32_MAX) return Refuse(reason, index, text, "out of range");
   hours = static_cast<int32_t>(value);
   return true;
 }
 
-// Degrees, or radians with the suffix "rad"; the range is checked on the
-// degrees given, so that 90 is a pole whatever its radians round to.
+// Degrees, or radians with the suffix "rad". Degrees are checked against
+// the poles as given, exactly, before any rounding: 90.000000000000001 is
+// beyond a pole though its radians round to the pole's. Radians are
+// checked by the range check, on the double they round to.
 bool ReadLatitude(char (&reason)[kParameterReasonCapacity], const char* text, double& radians) {
   const int index = static_cast<int>(ModelParameter::Latitude);
   const size_t length = std::strlen(text);
   if (length > 3 && std::strcmp(text + length - 3, "rad") == 0) {
-    char number[256];
-    if (length - 3 >= sizeof number) return Refuse(reason, index, text, "too long");
-    std::memcpy(number, text, length - 3);
-    number[length - 3] = '\0';
-    if (!ReadDouble(reason, index, number, radians)) return Refuse(reason, index, text, "not a decimal number");
-    return true;
+    switch (DecimalToDouble(text, length - 3, radians)) {
+      case DecimalStatus::Ok: return true;
+      case DecimalStatus::OutOfRange: return Refuse(reason, index, text, "beyond a pole");
+      case DecimalStatus::NotANumber:
+      case DecimalStatus::Undecided:
+      case DecimalStatus::NotWhole: break;
+    }
+    return Refuse(reason, index, text, NotANumber(text));
   }
-  double degrees = 0;
-  if (!ReadDouble(reason, index, text, degrees)) return false;
-  if (degrees > 90 || degrees < -90) return Refuse(reason, index, text, "beyond a pole");
+  int order = 0;
+  if (CompareMagnitude(text, 90, order) != DecimalStatus::Ok) return Refuse(reason, index, text, NotANumber(text));
+  if (order > 0) return Refuse(reason, index, text, "beyond a pole");
   if (DegreesToRadians(text, radians) != DecimalStatus::Ok) {
     return Refuse(reason, index, text, "too close to the midpoint of two doubles in radians; give it in radians");
   }

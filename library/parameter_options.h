@@ -37,6 +37,9 @@ struct ParameterOption {
   const char* meaning;
   const char* accepted;
   const char* exactText;  // the exact run's value, as the option takes it
+  // What a record's field accepts, where its units are not the option's
+  // (the latitude, in radians); else null.
+  const char* recordAccepted = nullptr;
 };
 extern const ParameterOption kParameterOptions[kModelParameters];
 

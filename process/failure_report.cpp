@@ -38,6 +38,8 @@ constexpr uint64_t kFirstCodePage = 4096;
 
 }  // namespace
 
+void SendReportsToStandardError() { reportToStandardError = true; }
+
 void ModuleFileName(const char* path, char (&out)[kModuleNameMax + 1]) {
   const char* name = path;
   for (const char* p = path; *p != '\0'; ++p) {

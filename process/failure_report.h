@@ -31,6 +31,11 @@ int32_t FailureText(const char* className, const char* fileName, uint64_t offset
 // does every later report text (a failure there is ignored).
 void ReportFailure(const FailureObject& object, uint64_t failureAddress);
 
+// Every later report text to standard error from its first byte: for a
+// command whose standard output is a study's table, where a report would
+// be read as a line of it.
+void SendReportsToStandardError();
+
 inline constexpr int32_t kLastResortCapacity = 48;
 int32_t LastResortText(int32_t number, uint64_t address, char (&text)[kLastResortCapacity]);
 

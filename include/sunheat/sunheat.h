@@ -60,12 +60,17 @@ inline constexpr int kReasonCapacity = 512;
 // in radians with the suffix "rad". Returns false, leaving the parameters
 // as they were, for an unknown name or a value the option refuses, with
 // the option's own one-line reason in `reason`
-// ("--latitude 91: beyond a pole; accepted: ...").
+// ("--latitude \"91\": beyond a pole; accepted: ..."); the value is quoted
+// with its control characters escaped, and shortened if long, so that the
+// reason is one line and always fits. A null name or text is refused with
+// a reason, never followed.
 bool SetParameter(Parameters& parameters, const char* name, const char* text, char (&reason)[kReasonCapacity]);
 
 // Whether Run takes the parameters: every value finite and in its range,
 // the noises not both 0. Otherwise false and the reason, naming the
-// parameter as its option ("--hours: out of range; accepted: ...").
+// parameter as its option, in the record's units ("--latitude: beyond a
+// pole; accepted: -1.5707963267948966 to 1.5707963267948966 (radians, as
+// the record holds it)").
 bool CheckParameters(const Parameters& parameters, char (&reason)[kReasonCapacity]);
 
 // One hour's row: the six values of the table's columns, each the double
@@ -116,7 +121,8 @@ enum TextChoice : bool { kValuesOnly = false, kWithText = true };
 // Runs the model: hours 0 to parameters.hours - 1, each row to the sink.
 // The rows, their values and their text are those sunheat-model writes
 // for the same parameters; a failing hour ends the run where
-// sunheat-model's would end, after the same rows.
+// sunheat-model's would end, after the same rows. A null sink is refused
+// as InvalidParameters, with a reason.
 Outcome Run(const Parameters& parameters, RowSink sink, void* context, TextChoice text = kValuesOnly);
 
 }  // namespace sunheat

@@ -50,7 +50,7 @@ for program in "${programs[@]}"; do
   "$program" latitude 95 > /dev/null 2> "$work/refused"
   status=$?
   set -e
-  [ $status -eq 2 ] && grep -q -- "--latitude 95: beyond a pole" "$work/refused" ||
+  [ $status -eq 2 ] && grep -q -- '--latitude "95": beyond a pole' "$work/refused" ||
     { echo "$program: latitude 95: status $status, $(cat "$work/refused")"; exit 1; }
 done
 echo "each writes the exact table, sunheat-model's for other parameters, and refuses what it refuses"

@@ -243,15 +243,15 @@ done
 model=$(dirname "$sunheat")/sunheat-model
 "$model" --latitude 40.7 --hours 8766 > "$work/model.csv"
 run model.csv --latitude 40.7 --hours 8766
-check "sunheat-model's table with its options: status 0, the exact table of those" \
-  says model.csv "model.csv: the exact table: 1,271,125 bytes, SHA-256 $(sha256sum < "$work/model.csv" | cut -d' ' -f1)"
+check "sunheat-model's table with its options: status 0, the table of those parameters" \
+  says model.csv "model.csv: the table of these parameters: 1,271,125 bytes, SHA-256 $(sha256sum < "$work/model.csv" | cut -d' ' -f1)"
 run model.csv --latitude=40.7 --hours=8700
 check "  with fewer hours: 66 rows more than those" says model.csv "(66 more rows)"
 run model.csv
 check "  without them: different, from its first row" says model.csv "first difference: line 2 (hour 0), sin elevace:"
 run model.csv --hours 0
 check "  a bad option: status 2, named as sunheat-model names it" \
-  sh -c "test \$(cat '$work/model.csv.status') -eq 2 && grep -qx 'sunheat-compare: --hours 0: out of range; accepted: a whole number from 1 to 2,147,483,647' '$work/model.csv.err'"
+  sh -c "test \$(cat '$work/model.csv.status') -eq 2 && grep -qx 'sunheat-compare: --hours \"0\": out of range; accepted: a whole number from 1 to 2147483647' '$work/model.csv.err'"
 
 check "no table: empty said" grep -q "empty.csv: is empty: no table" "$work/empty.csv.err"
 check "  nor the header alone" grep -q "header-only.csv: holds the header and no row" "$work/header-only.csv.err"
@@ -264,5 +264,44 @@ check "  and said" grep -q "fifo: is empty" "$work/fifo.err"
 check "  a folder named as a folder" grep -q "folder: is a folder" "$work/folder.err"
 "$compare" --help > "$work/help.out"
 check "--help lists -h" grep -q -- "-h, --help" "$work/help.out"
+for option in --help --version; do
+  "$compare" "$option" > /dev/full 2> "$work/full.err"
+  status=$?
+  check "$option to a full device: status 2 (trouble), why on standard error" \
+    sh -c "test $status -eq 2 && grep -qx 'sunheat-compare: standard output: No space left on device' '$work/full.err'"
+done
+
+# A table of 48 hours: against another length, the verdict labels the
+# file's size and hash as the file's and names the table it was held to;
+# without options it suggests the options of a shorter run; and against
+# the longest run there is, it answers as soon as the file has ended.
+"$model" --hours 48 > "$work/short.csv"
+short_hash=$(sha256sum < "$work/short.csv" | cut -d' ' -f1)
+run short.csv
+check "48 hours against the exact table: the file's size and hash, labelled" \
+  says short.csv "short.csv: differs from the exact table (the file: 7,015 bytes, SHA-256 $short_hash)"
+check "  ends early, and the options of a shorter run suggested" \
+  sh -c "grep -qF 'ends early: 48 of 26,300 rows' '$work/short.csv.out' && grep -qF 'compare with its options, as --hours 48' '$work/short.csv.out'"
+run short.csv --hours 50
+check "  against --hours 50: the table of these parameters named, no options suggested" \
+  sh -c "grep -qF 'differs from the table of these parameters (the file: 7,015 bytes' '$work/short.csv.out' && ! grep -q 'compare with its options' '$work/short.csv.out'"
+check "  a prefix of that table" says short.csv "a prefix of the table of these parameters: its 48 rows are the table's first"
+started=$(date +%s)
+timeout 20 "$compare" --hours 2147483647 "$work/short.csv" > "$work/longest.out"
+status=$?
+check "  against --hours 2147483647: the verdict at once (status 1, within seconds)" \
+  sh -c "test $status -eq 1 && test \$(( \$(date +%s) - $started )) -lt 10 && grep -qF 'ends early: 48 of 2,147,483,647 rows' '$work/longest.out'"
+check "a model option with no value after the file: needs a value, status 2" \
+  sh -c "'$compare' '$work/short.csv' --hours > /dev/null 2> '$work/novalue.err'; test \$? -eq 2 && grep -qx 'sunheat-compare: --hours needs a value; accepted: a whole number from 1 to 2147483647' '$work/novalue.err'"
+# As many options as sunheat-model takes: 300 of them, the last one of each
+# name counting.
+many=()
+for ((i = 0; i < 150; i++)); do many+=(--latitude 10 --hours 40); done
+many+=(--hours 48 --latitude 0.89011792rad)
+run short.csv "${many[@]}"
+check "302 model options: taken as sunheat-model takes them, the last of each counting" status_is short.csv 0
+"$compare" $'--\e[2J' "$work/short.csv" 2> "$work/escape.err"
+check "an unknown option with an escape character: quoted, escaped, one line" \
+  grep -qxF 'sunheat-compare: unknown option "--\x1b[2J" (see sunheat-compare --help)' "$work/escape.err"
 
 finish

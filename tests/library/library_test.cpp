@@ -5,6 +5,7 @@
 // runs on two threads at once as each alone.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <csignal>
@@ -299,7 +300,61 @@ TEST(Library, SetParameterReadsAsTheCommand) {
   }
   EXPECT_FALSE(sunheat::SetParameter(parameters, "latitude=3", "4", reason));
   EXPECT_FALSE(sunheat::SetParameter(parameters, "longitude", "4", reason));
-  EXPECT_STREQ(reason, "--longitude: no such parameter");
+  EXPECT_STREQ(reason, "\"longitude\": no such parameter");
+  EXPECT_FALSE(sunheat::SetParameter(parameters, "--latitude", "4", reason));
+  EXPECT_STREQ(reason, "\"--latitude\": no such parameter; the names are the options' without their dashes");
+  // A value with a line end: one line, escaped.
+  EXPECT_FALSE(sunheat::SetParameter(parameters, "latitude", "1\n2", reason));
+  EXPECT_EQ(std::strchr(reason, '\n'), nullptr) << reason;
+  EXPECT_EQ(std::string(reason).rfind("--latitude \"1\\n2\": not a decimal number; accepted: ", 0), 0u) << reason;
+}
+
+// Null pointers are refused with a reason, never followed.
+TEST(Library, NullArgumentsAreRefused) {
+  sunheat::Parameters parameters;
+  const sunheat::Parameters before = parameters;
+  char reason[sunheat::kReasonCapacity];
+  EXPECT_FALSE(sunheat::SetParameter(parameters, nullptr, "40", reason));
+  EXPECT_STREQ(reason, "SetParameter: the name is a null pointer");
+  EXPECT_FALSE(sunheat::SetParameter(parameters, "latitude", nullptr, reason));
+  EXPECT_STREQ(reason, "SetParameter: the text is a null pointer");
+  EXPECT_TRUE(SameParameters(before, parameters));
+  const sunheat::Outcome outcome = sunheat::Run(parameters, nullptr, nullptr);
+  EXPECT_EQ(outcome.ending, sunheat::Ending::InvalidParameters);
+  EXPECT_EQ(outcome.rows, 0);
+  EXPECT_EQ(outcome.hour, -1);
+  EXPECT_STREQ(outcome.reason, "Run: the sink is a null pointer");
+}
+
+// A record's reason speaks of the record's units: its latitude is radians.
+TEST(Library, ARecordsReasonIsInTheRecordsUnits) {
+  sunheat::Parameters parameters;
+  parameters.latitude = 40.7;
+  char reason[sunheat::kReasonCapacity];
+  EXPECT_FALSE(sunheat::CheckParameters(parameters, reason));
+  EXPECT_STREQ(reason,
+               "--latitude: beyond a pole; accepted: -1.5707963267948966 to 1.5707963267948966 (radians, as the record "
+               "holds it)");
+}
+
+// The outcome's fields for each ending: the hour is -1 where no hour ended
+// the run.
+TEST(Library, TheOutcomesHourAndRows) {
+  TableSink sink;
+  sunheat::Parameters parameters;
+  parameters.hours = 7;
+  const sunheat::Outcome complete = sunheat::Run(parameters, Collect, &sink);
+  EXPECT_EQ(complete.ending, sunheat::Ending::Complete);
+  EXPECT_EQ(complete.hour, -1);
+  EXPECT_EQ(complete.rows, 7);
+  EXPECT_EQ(complete.fault, sunheat::Fault::None);
+  EXPECT_STREQ(complete.reason, "");
+  parameters.hours = 0;
+  const sunheat::Outcome refused = sunheat::Run(parameters, Collect, &sink);
+  EXPECT_EQ(refused.ending, sunheat::Ending::InvalidParameters);
+  EXPECT_EQ(refused.hour, -1);
+  EXPECT_EQ(refused.rows, 0);
+  EXPECT_EQ(refused.fault, sunheat::Fault::None);
 }
 
 // The caller's floating-point environment, the parts a caller sets: the
@@ -402,6 +457,83 @@ TEST(Library, TheCallersEnvironmentIsAsItWas) {
     EXPECT_EQ(before[i].sa_flags, after[i].sa_flags) << signals[i];
   }
   EXPECT_EQ(numeric::InstalledTrapHandler(), nullptr);
+}
+
+// Whatever the caller's processor environment (traps unmasked that the
+// run's own work would meet, denormals taken as zero, results flushed to
+// zero, rounding upward, flags raised), every entry does its work in its
+// own and gives the same answers: no trap, the same rows, the same
+// refusals.
+TEST(Library, TheCallersProcessorEnvironmentChangesNothing) {
+  sunheat::Parameters shortRun;
+  shortRun.hours = 300;
+  TableSink reference;
+  ASSERT_EQ(RunToTable(shortRun, reference).ending, sunheat::Ending::Complete);
+  struct Setting {
+    const char* name;
+    void (*load)();
+  };
+  const Setting settings[] = {
+      {"every trap unmasked but overflow's", [] { feenableexcept(FE_INEXACT | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO); }},
+      {"inexact trapping", [] { feenableexcept(FE_INEXACT); }},
+      {"overflow raised already", [] { std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO); }},
+#if defined(__x86_64__) || defined(__i386__)
+      {"MXCSR denormal-operand trap unmasked", [] {
+         const uint32_t mxcsr = 0x1E80;
+         asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+       }},
+      {"MXCSR flush-to-zero and denormals-are-zero", [] {
+         const uint32_t mxcsr = 0x9FC0;
+         asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+       }},
+#endif
+  };
+  // Denormal values of the record that a comparison with 0 must see.
+  const std::pair<const char*, const char*> refusedDenormals[] = {
+      {"process-noise", "-1e-310"}, {"stefan-boltzmann", "-4.9e-324"}, {"initial-variance", "-2e-308"}};
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(setting.name);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    setting.load();
+    TableSink sink;
+    const sunheat::Outcome outcome = RunToTable(shortRun, sink);
+    char reason[sunheat::kReasonCapacity];
+    sunheat::Parameters p;
+    bool refusedEach = true;
+    for (const auto& [name, text] : refusedDenormals) refusedEach &= !sunheat::SetParameter(p, name, text, reason);
+    sunheat::Parameters denormalSigma;
+    denormalSigma.stefanBoltzmann = -1e-310;
+    const bool sigmaRefused = !sunheat::CheckParameters(denormalSigma, reason);
+    sunheat::Parameters noiseDenormal;
+    noiseDenormal.processNoise = 1e-310;
+    noiseDenormal.measurementNoise = 0;
+    const bool noiseTaken = sunheat::CheckParameters(noiseDenormal, reason);
+    const bool latitudeRead = sunheat::SetParameter(p, "latitude", "1e-320", reason);
+    fedisableexcept(FE_ALL_EXCEPT);
+    std::fesetenv(FE_DFL_ENV);
+    numeric::LoadDefaultEnvironment();
+    EXPECT_EQ(outcome.ending, sunheat::Ending::Complete);
+    EXPECT_TRUE(sink.bytes == reference.bytes);
+    EXPECT_TRUE(refusedEach);
+    EXPECT_TRUE(sigmaRefused);
+    EXPECT_TRUE(noiseTaken);
+    EXPECT_TRUE(latitudeRead);
+    EXPECT_NE(std::bit_cast<uint64_t>(p.latitude), 0u);  // a denormal, not flushed
+  }
+}
+
+// What the sink does to its environment is kept for the caller.
+TEST(Library, ASinksRoundingIsKeptAfterTheRun) {
+  sunheat::Parameters parameters;
+  parameters.hours = 3;
+  const sunheat::Outcome outcome = sunheat::Run(parameters, [](void*, const sunheat::Row&) {
+    std::fesetround(FE_TOWARDZERO);
+    return true;
+  }, nullptr);
+  const int rounding = std::fegetround();
+  std::fesetenv(FE_DFL_ENV);
+  EXPECT_EQ(outcome.ending, sunheat::Ending::Complete);
+  EXPECT_EQ(rounding, FE_TOWARDZERO);
 }
 
 // Two runs at once on two threads give what each gives alone: a faulting
