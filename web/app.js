@@ -105,15 +105,22 @@ function updateAddress() {
   history.replaceState(null, "", query ? `?${query}` : location.pathname);
 }
 
+// As on the command line, a name given twice takes its last value; a name
+// that is no parameter is said, not silently dropped.
 function applyAddress() {
   const query = new URLSearchParams(location.search);
   let any = false;
   for (const p of parameters) {
-    if (query.has(p.name)) {
-      field(p.name).value = query.get(p.name);
+    const values = query.getAll(p.name);
+    if (values.length > 0) {
+      field(p.name).value = values[values.length - 1];
       any = true;
     }
   }
+  const unknown = [...new Set(query.keys())].filter((key) => !parameters.some((p) => p.name === key));
+  $("address-note").textContent = unknown.length === 0 ? ""
+    : `Not parameters of the model, so ignored: ${unknown.join(", ")} ` +
+      "(the names are sunheat-model's options without their dashes, such as latitude or hours).";
   sliderFromField();
   return any;
 }

@@ -17,11 +17,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../check_helpers.sh"
 
-latitudes=(-60 -45 -30 -15 0 15 30 45 60)
+latitudes=(-60 -45 -30 -15 0 15 30 45 0.89011792rad)
 # As the README gives it.
+set -o pipefail
 printf '%s\n' "${latitudes[@]}" |
   parallel -j 2 -k "$model" --summary --hours 2000 --latitude {} |
   awk 'NR == 1 || !/^latitude;/' > "$work/study.csv"
+check "parallel: the pipeline's status 0" test $? -eq 0
 check "parallel: a header and a line per latitude" test "$(wc -l < "$work/study.csv")" -eq $((1 + ${#latitudes[@]}))
 line=2
 for latitude in "${latitudes[@]}"; do
@@ -35,5 +37,30 @@ printf '%s\n' "${latitudes[@]}" |
 cat "$work"/runs/*.csv > "$work/xargs.csv"
 check "xargs -P: the same lines, in any order" cmp -s <(sort "$work/xargs.csv") <(tail -n +2 "$work/study.csv" | sort)
 check "  each a whole line" test "$(wc -l < "$work/xargs.csv")" -eq ${#latitudes[@]}
+
+# Every field a number, the latitude given in radians too: a table that
+# reads as numbers column by column.
+check "every field of the study a number" python3 - "$work/study.csv" <<'PY'
+import sys
+header, *lines = open(sys.argv[1], newline="").read().split("\r\n")[:-1]
+for line in lines:
+    for field in line.split(";"):
+        float(field)
+PY
+
+# A study with a run whose arithmetic fails (a huge first temperature):
+# the pipeline ends non-zero, the table holds the header and the other
+# runs' lines and nothing else, and the report is on standard error.
+printf '%s\n' 300 1e300 250 |
+  parallel -j 2 -k "$model" --summary --hours 200 --initial-temperature {} 2> "$work/failed.err" |
+  awk 'NR == 1 || !/^latitude;/' > "$work/failed.csv"
+check "a study with a failing run: the pipeline's status not 0" test $? -ne 0
+check "  the header and the two good lines, nothing else" \
+  sh -c "test \$(wc -l < '$work/failed.csv') -eq 3 && ! grep -q Exception '$work/failed.csv' && test \$(grep -c '^latitude;' '$work/failed.csv') -eq 1"
+check "  the report on standard error" grep -q "Exception EOverflow in module sunheat-model" "$work/failed.err"
+printf '%s\n' 300 1e300 |
+  xargs -P 2 -I '{}' sh -c "'$model' --summary --no-header --hours 200 --initial-temperature '{}' > '$work/runs/t{}.csv'" 2> /dev/null
+check "  through xargs -P: status 123, the failed run's file empty" \
+  sh -c "test $? -eq 123 && test ! -s '$work/runs/t1e300.csv' && test -s '$work/runs/t300.csv'"
 
 finish

@@ -11,6 +11,8 @@ set -uo pipefail
 source_dir=$1
 sunheat=$2
 plot=$source_dir/tools/sunheat-plot
+# The plot asks sunheat-model to check the model's options: this build's.
+export PATH="$(dirname "$sunheat"):$PATH"
 if ! command -v gnuplot >/dev/null; then
   echo "gnuplot is not installed: skipped"
   exit 77
@@ -29,7 +31,7 @@ is_picture() {  # is_picture FILE MIN_BYTES
 "$plot" -o "$work/small.png" "$source_dir/tests/program/fixtures/first_day.csv" 2> "$work/err"
 check "small table renders" is_picture "$work/small.png" 20000
 check "  a first day: says it ends early, before hour 24" \
-  grep -qx "sunheat-plot: $source_dir/tests/program/fixtures/first_day.csv: the table ends early, before hour 24" "$work/err"
+  grep -qx "sunheat-plot: $source_dir/tests/program/fixtures/first_day.csv: the table ends early, before hour 24 (if it is the table of a run of 24 hours, draw it with --hours 24)" "$work/err"
 
 "$sunheat" > "$work/run.csv"
 "$plot" -o "$work/run.png" < "$work/run.csv"
@@ -45,7 +47,7 @@ check "  and says on standard error where it ends and that its last line was cut
 head -n 690 "$work/run.csv" > "$work/whole-rows.csv"  # 689 whole rows
 "$plot" -o "$work/whole-rows.png" "$work/whole-rows.csv" 2> "$work/err"
 check "a prefix of whole rows says where it ends" \
-  grep -qx "sunheat-plot: $work/whole-rows.csv: the table ends early, before hour 689" "$work/err"
+  grep -qx "sunheat-plot: $work/whole-rows.csv: the table ends early, before hour 689 (if it is the table of a run of 689 hours, draw it with --hours 689)" "$work/err"
 check "  and its heading differs from the cut one's" sh -c "! cmp -s '$work/whole-rows.png' '$work/cut.png'"
 
 # The same table saved again by other programs: drawn as the table is.
@@ -204,12 +206,56 @@ check "  as a picture" is_picture "$work/model.png" 50000
 check "  its year marks from --year-hours" sh -c "! cmp -s '$work/model.png' '$work/model-default-year.png'"
 "$plot" -o "$work/model-no-hours.png" "$work/model.csv" 2> "$work/err"
 check "  without --hours it is taken for a run that ended early" \
-  grep -qx "sunheat-plot: $work/model.csv: the table ends early, before hour 8766" "$work/err"
-for bad in "--hours 0" "--hours 12x" "--year-hours 0.5" "--year-hours abc"; do
+  grep -qx "sunheat-plot: $work/model.csv: the table ends early, before hour 8766 (if it is the table of a run of 8766 hours, draw it with --hours 8766)" "$work/err"
+# The model's options, checked by sunheat-model and refused in its words.
+while IFS='|' read -r bad said; do
   # shellcheck disable=SC2086
   "$plot" -o "$work/bad.png" $bad "$work/model.csv" 2> "$work/err"
-  check "refuses $bad with status 2" sh -c "test $? -eq 2 && grep -q -- '${bad%% *}' '$work/err'"
-done
+  status=$?
+  check "refuses $bad: status 2, one line, sunheat-model's reason" \
+    sh -c "test $status -eq 2 && test \$(wc -l < '$work/err') -eq 1 && grep -qF -- 'sunheat-plot: $said' '$work/err'"
+done <<'CASES'
+--hours 0|--hours "0": out of range
+--hours 12x|--hours "12x": not a decimal number
+--year-hours 0.5|--year-hours "0.5": below 1
+--year-hours abc|--year-hours "abc": not a decimal number
+--year-hours 1e999999999|--year-hours "1e999999999": beyond the range of an 80-bit extended value
+--year-hours 1e4933|--year-hours "1e4933": beyond the range of an 80-bit extended value
+--latitude 91|--latitude "91": beyond a pole
+--lat 40|unknown option "--lat" (see sunheat-plot --help)
+CASES
+"$plot" -o "$work/bad.png" "$work/model.csv" --hours 2> "$work/err"
+check "--hours last, without a value: status 2, needs a value" \
+  sh -c "test $? -eq 2 && grep -qx 'sunheat-plot: --hours needs a value (see sunheat-model --help)' '$work/err'"
+# Any option of sunheat-model's is taken, in either form, the last of a
+# name counting; the hours in any whole form.
+"$plot" -o "$work/model-options.png" --latitude 40.7 --hours 10 --hours=08766 --year-hours 2000 "$work/model.csv" 2> "$work/err"
+check "--latitude, a repeated --hours, --hours 08766: taken, drawn as with --hours 8766" \
+  sh -c "test $? -eq 0 && test ! -s '$work/err' && cmp -s '$work/model.png' '$work/model-options.png'"
+"$plot" -o "$work/longest.png" --hours 2147483647 "$work/model.csv" 2> "$work/err"
+check "--hours 2147483647: taken, the table said to end early" \
+  grep -qx "sunheat-plot: $work/model.csv: the table ends early, before hour 8766" "$work/err"
+long_hours="$(printf '0%.0s' $(seq 131060))8766"
+"$plot" -o "$work/long-hours.png" --hours "$long_hours" --year-hours 2000 "$work/model.csv" 2> "$work/err"
+check "a --hours of 131,064 characters: taken as 8766" \
+  sh -c "test $? -eq 0 && test ! -s '$work/err' && cmp -s '$work/model.png' '$work/long-hours.png'"
+# More than 100 year marks are not drawn: a year of a day draws what a
+# year of a billion hours draws.
+"$plot" -o "$work/year-day.png" --hours 8766 --year-hours 24 "$work/model.csv" 2> /dev/null
+"$plot" -o "$work/year-long.png" --hours 8766 --year-hours 1e9 "$work/model.csv" 2> /dev/null
+"$plot" -o "$work/year-one.png" --hours 8766 --year-hours 1 "$work/model.csv" 2> /dev/null
+check "--year-hours 24 and 1: no marks, as --year-hours 1e9" \
+  sh -c "cmp -s '$work/year-day.png' '$work/year-long.png' && cmp -s '$work/year-one.png' '$work/year-long.png'"
+check "  which differs from a year of 2,000 hours" sh -c "! cmp -s '$work/model.png' '$work/year-long.png'"
+# Arguments are looked at once each: 20,000 of them in a few seconds.
+many=()
+for ((i = 0; i < 10000; i++)); do many+=(--hours 8766); done
+started=$(date +%s)
+"$plot" -o "$work/many.png" "${many[@]}" --year-hours 2000 "$work/model.csv" 2> "$work/err"
+check "20,000 arguments: taken in under 20 s" sh -c "test $? -eq 0 && test \$(( \$(date +%s) - $started )) -lt 20"
+"$plot" -o "$work/bad.png" $'--\e[2J' "$work/model.csv" 2> "$work/err"
+check "an option with an escape character: quoted and escaped" \
+  grep -qxF 'sunheat-plot: unknown option "--\x1b[2J" (see sunheat-plot --help)' "$work/err"
 
 # --help and --version answer and succeed; the version is the project's.
 "$plot" --help > "$work/help" 2>&1

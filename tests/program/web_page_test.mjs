@@ -338,6 +338,17 @@ async function explorer(browser, port) {
   const download = await sha256OfDownload(page);
   check("  its download is the native table, byte for byte",
         download.hash === nativeHash && download.name === "sunheat-model.csv", `${download.name} ${download.hash}`);
+  // A name twice takes its last value, as the command line does; a name
+  // that is no parameter is said.
+  await page.goto(`${base}?lat=40&latitude=10&hours=8766&latitude=0`);
+  await settled(page);
+  check("?lat=40&latitude=10&hours=8766&latitude=0: the last latitude taken, the same run",
+        (await page.inputValue("#p-latitude")) === "0" && (await page.textContent("#hash")) === nativeHash,
+        await page.inputValue("#p-latitude"));
+  check("  and lat said to be no parameter, ignored",
+        (await page.textContent("#address-note")).startsWith("Not parameters of the model, so ignored: lat "),
+        await page.textContent("#address-note"));
+
   // Compare a file: against the table of the same parameters.
   await page.setInputFiles("#compare-file", { name: "latitude0.csv", mimeType: "text/csv", buffer: native.bytes });
   await page.waitForFunction(() => !document.getElementById("compare-status").textContent.startsWith("Comparing"),
@@ -353,6 +364,18 @@ async function explorer(browser, port) {
         (await page.textContent("#hash")) === expected && (await page.textContent("#verdict")) === "the same");
   check("  and an address without parameters", await page.evaluate(() => location.search === ""));
   check("  and says it is the exact table's run", (await page.textContent("#exactness")).startsWith("The exact run's parameters"));
+
+  // The verdict and the download's name are the run's that is drawn, not
+  // those of fields that moved on while it ran (set here without an input
+  // event, so no run of their own starts).
+  await page.click("#restore");
+  await page.evaluate(() => { document.getElementById("p-hours").value = "100"; });
+  await settled(page);
+  const drawnDownload = await sha256OfDownload(page);
+  check("a run drawn after a field moved on: its own verdict and download's name",
+        (await page.textContent("#verdict")) === "the same" && drawnDownload.name === "sunheat.csv" &&
+        drawnDownload.hash === expected, `${await page.textContent("#verdict")} ${drawnDownload.name}`);
+  await page.evaluate(() => { document.getElementById("p-hours").value = "26300"; });
 
   // The slider, by keyboard and by a pointer.
   const historyLength = await page.evaluate(() => history.length);
