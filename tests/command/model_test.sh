@@ -113,6 +113,15 @@ table.csv|"table.csv": not an option
 --no-header|--no-header: only with --summary
 CASES
 
+# The degrees of the midpoint between 0.7 and the next double, to 460
+# decimals (MPFR at 6,000 bits; tests/text/decimal_to_binary_test.cpp makes
+# such values itself): its radians lie within 2^-1500 of the midpoint,
+# too close for pi's 1,024 bits to say which way they round.
+midpoint_degrees=40.1070456591576252498696446625769506931929705219531532554829643085691996044363196234689867923733620610371747174620426636823626125380287752826673435178232180411157656019280806169672699309125360480345671767734774201480878142385639973517598488480512893666699756892977694982057670652809341215174509706632837540144524566893073637452142265209249246533104813129869049143207500242023975348285580216844776510098177963160276273390965763773574406281084578050657373966266140
+"$model" --latitude "$midpoint_degrees" > /dev/null 2> "$work/midpoint.err"
+check "degrees too close to a radians midpoint: refused, status 2, radians asked for" \
+  sh -c "test $? -eq 2 && grep -qF ': too close to the midpoint of two doubles in radians; give it in radians; accepted: ' '$work/midpoint.err'"
+
 # Values that show in the one line: a control character escaped, a blank
 # kept visible, a long value shortened with its length, and the reason
 # always there.

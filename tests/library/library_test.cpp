@@ -477,6 +477,12 @@ TEST(Library, TheCallersProcessorEnvironmentChangesNothing) {
       {"every trap unmasked but overflow's", [] { feenableexcept(FE_INEXACT | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO); }},
       {"inexact trapping", [] { feenableexcept(FE_INEXACT); }},
       {"overflow raised already", [] { std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO); }},
+      {"the arithmetic's own overflow flag raised already", [] {
+         numeric::LoadDefaultEnvironment();
+         const numeric::Extended huge = numeric::ExtendedFromParts(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+         const numeric::Extended product = huge * huge;
+         asm volatile("" : : "m"(product) : "memory");
+       }},
 #if defined(__x86_64__) || defined(__i386__)
       {"MXCSR denormal-operand trap unmasked", [] {
          const uint32_t mxcsr = 0x1E80;

@@ -9,6 +9,7 @@
 #include <mpfr.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -262,6 +263,37 @@ TEST(DegreesToRadians, RoundedOnceAsMpfr) {
   double radians = 0;
   EXPECT_EQ(DegreesToRadians("abc", radians), DecimalStatus::NotANumber);
   EXPECT_EQ(DegreesToRadians("1e400", radians), DecimalStatus::OutOfRange);
+}
+
+// Degrees whose radians lie within 2^-1500 of the midpoint between two
+// doubles (the midpoint's degrees, by MPFR at 6,000 bits, to 460
+// decimals): pi's 1,024 bits cannot say which way they round, and the
+// conversion says so rather than guess.
+TEST(DegreesToRadians, TooCloseToAMidpointToDecide) {
+  for (const double x : {0.7, 0.01, 1.5, 1e-5, 0.3333333333333333}) {
+    mpfr_t m, pi, d;
+    mpfr_inits2(6000, m, pi, d, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(m, x, MPFR_RNDN);
+    mpfr_add_d(m, m, std::nextafter(x, 2.0), MPFR_RNDN);
+    mpfr_div_ui(m, m, 2, MPFR_RNDN);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    mpfr_mul_ui(d, m, 180, MPFR_RNDN);
+    mpfr_div(d, d, pi, MPFR_RNDN);
+    char* text = nullptr;
+    mpfr_asprintf(&text, "%.460Rf", d);
+    double radians = 0;
+    EXPECT_EQ(DegreesToRadians(text, radians), DecimalStatus::Undecided) << x;
+    // A unit of its last decimal away, still undecided; cut to 60 decimals,
+    // decided, as MPFR rounds it.
+    std::string above(text);
+    above.back() = static_cast<char>(above.back() == '9' ? '8' : above.back() + 1);
+    EXPECT_EQ(DegreesToRadians(above.c_str(), radians), DecimalStatus::Undecided) << x;
+    std::string coarse(text, std::string(text).find('.') + 60);
+    ASSERT_EQ(DegreesToRadians(coarse.c_str(), radians), DecimalStatus::Ok) << x;
+    EXPECT_EQ(std::bit_cast<uint64_t>(radians), std::bit_cast<uint64_t>(MpfrRadians(coarse))) << x;
+    mpfr_free_str(text);
+    mpfr_clears(m, pi, d, static_cast<mpfr_ptr>(nullptr));
+  }
 }
 
 // Tiny angles: their radians are tiny doubles, denormals, or zeros of the
