@@ -21,8 +21,9 @@ void RunPass(SimulationState& s, const SiteTerms& site, const FluxTerms& flux, i
                     .netRadiation = Widen(s.netRadiation)});
 }
 
-void RunTable(SimulationState& state, const ModelParameters& parameters, void (*beforePass)(int32_t hour)) {
-  const SiteTerms site = SiteTermsOf(state, parameters);
+void RunTable(SimulationState& state, const ModelParameters& parameters, SineSource sines,
+              void (*beforePass)(int32_t hour)) {
+  const SiteTerms site = SiteTermsOf(state, parameters, sines);
   const FluxTerms flux = FluxTermsOf(parameters);
   WriteHeader();
   CheckIo();
@@ -33,7 +34,9 @@ void RunTable(SimulationState& state, const ModelParameters& parameters, void (*
   }
 }
 
-void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) { RunTable(state, kExactRun, beforePass); }
+void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) {
+  RunTable(state, kExactRun, SineSource::Processor, beforePass);
+}
 
 void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParameters& parameters) {
   InstallFailureHandler();
@@ -43,13 +46,15 @@ void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParamete
   InitialiseState(state, parameters);
 }
 
-void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters) {
+void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters, SineSource sines) {
   // The one state of the run, in static storage: every field starts at 0.
   static SimulationState state;
   StartRun(hooks, state, parameters);
-  RunTable(state, parameters, hooks.beforePass);
+  RunTable(state, parameters, sines, hooks.beforePass);
   EndRun();
 }
+
+void RunSimulation(const RunHooks& hooks) { RunSimulation(hooks, kExactRun, SineSource::Processor); }
 
 void EndRun() {
   // The last block of the table is written and checked like every line: a

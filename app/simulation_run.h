@@ -27,17 +27,21 @@ void RunPass(SimulationState& state, const SiteTerms& site, const FluxTerms& flu
 
 // The site's terms, then the header and every pass, each line followed by
 // CheckIo. Expects the state initialised (from the same parameters) and the
-// run environment loaded. Without parameters, the exact run.
+// run environment loaded. Without parameters, sunheat's: the exact run with
+// the processor's sine and cosine.
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr);
-void RunTable(SimulationState& state, const ModelParameters& parameters, void (*beforePass)(int32_t hour) = nullptr);
+void RunTable(SimulationState& state, const ModelParameters& parameters, SineSource sines,
+              void (*beforePass)(int32_t hour) = nullptr);
 
 // Start-up: the failure handler, the run environment, the start-up hook,
 // the failure objects, the initial state (from the parameters).
 void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParameters& parameters = kExactRun);
 
 // The process: start-up, initial values, the table, its last block written
-// and checked, EndProcess(0). The exact run, or the parameters' run.
-[[noreturn]] void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters = kExactRun);
+// and checked, EndProcess(0). sunheat's run, or the parameters' run with
+// the sine and cosine given.
+[[noreturn]] void RunSimulation(const RunHooks& hooks);
+[[noreturn]] void RunSimulation(const RunHooks& hooks, const ModelParameters& parameters, SineSource sines);
 
 // The end of a complete run: the channel's last block written and checked,
 // standard output closed and checked, EndProcess(0).

@@ -72,5 +72,5 @@ int main(int argc, char** argv) {
     RunSummary(options, state, !options.noHeader);
     EndRun();
   }
-  RunSimulation(RunHooks{}, options.parameters);
+  RunSimulation(RunHooks{}, options.parameters, SineSource::CorrectlyRounded);
 }

@@ -60,7 +60,7 @@ void WriteSummaryHeader() {
 void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
   using numeric::Extended;
   const ModelParameters& parameters = options.parameters;
-  const SiteTerms site = SiteTermsOf(state, parameters);
+  const SiteTerms site = SiteTermsOf(state, parameters, SineSource::CorrectlyRounded);
   const FluxTerms flux = FluxTermsOf(parameters);
   double lowest = 0;
   double highest = 0;

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   if (listAll) std::fputs("line\thour\tcolumn\texpected\tfound\tulp\n", stdout);
 
   StartRun(RunHooks{}, state, model.parameters);
-  RunTable(state, model.parameters, StopWhenNothingIsLeft);
+  RunTable(state, model.parameters, SineSource::CorrectlyRounded, StopWhenNothingIsLeft);
   CloseChannel();
   CheckIo();
   Conclude();

@@ -80,7 +80,7 @@ Outcome Run(const Parameters& given, RowSink sink, void* context, TextChoice tex
 
   SimulationState state{};
   InitialiseState(state, parameters);
-  const SiteTerms site = SiteTermsOf(state, parameters);
+  const SiteTerms site = SiteTermsOf(state, parameters, SineSource::CorrectlyRounded);
   const FluxTerms flux = FluxTermsOf(parameters);
   // The site's terms come before the header: a fault there leaves no row.
   if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);

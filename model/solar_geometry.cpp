@@ -22,12 +22,25 @@ Extended DeclinationRadians(double declination) {
   return (numeric::Widen(declination) * kCircle) / kDegreesPerTurn;
 }
 
-SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters) {
-  const numeric::SineCosine latitude = numeric::SineAndCosine(numeric::Widen(state.latitude));
-  return SiteTerms{latitude.sine, latitude.cosine, parameters.yearHours, parameters.declinationAmplitude};
+namespace {
+
+// The run's sine and cosine. The choice is the same in every pass, so the
+// branch costs nothing next to either.
+Extended CosineOf(SineSource sines, Extended x) {
+  return sines == SineSource::Processor ? numeric::Cosine(x) : numeric::RoundedCosine(x);
+}
+numeric::SineCosine SineAndCosineOf(SineSource sines, Extended x) {
+  return sines == SineSource::Processor ? numeric::SineAndCosine(x) : numeric::RoundedSineAndCosine(x);
 }
 
-SiteTerms SiteTermsOf(const SimulationState& state) { return SiteTermsOf(state, kExactRun); }
+}  // namespace
+
+SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters, SineSource sines) {
+  const numeric::SineCosine latitude = SineAndCosineOf(sines, numeric::Widen(state.latitude));
+  return SiteTerms{latitude.sine, latitude.cosine, parameters.yearHours, parameters.declinationAmplitude, sines};
+}
+
+SiteTerms SiteTermsOf(const SimulationState& state) { return SiteTermsOf(state, kExactRun, SineSource::Processor); }
 
 // Each statement is one 80-bit operation, in the model's order and
 // association; a field assignment is the one rounding to double. Reordering,
@@ -35,13 +48,12 @@ SiteTerms SiteTermsOf(const SimulationState& state) { return SiteTermsOf(state, 
 // The sine and cosine of one argument are taken together, which gives the
 // bits each gives alone.
 void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) {
-  using numeric::Cosine;
   using numeric::Narrow;
   using numeric::Widen;
   const Extended h = numeric::FromInteger(hour);
 
   // Declination, degrees.
-  state.declination = Narrow(Cosine(DeclinationAngle(hour, site.yearHours)) * site.declinationAmplitude);
+  state.declination = Narrow(CosineOf(site.sines, DeclinationAngle(hour, site.yearHours)) * site.declinationAmplitude);
 
   // Hour angle, radians; hour - 12 in integer arithmetic, then exact.
   const Extended fromNoon = numeric::FromInteger(hour - 12);
@@ -51,8 +63,8 @@ void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) 
   const Extended delta = DeclinationRadians(state.declination);
 
   // sin e = sin(phi) sin(delta) + (cos(phi) cos(delta)) cos(omega).
-  const numeric::SineCosine ofDelta = numeric::SineAndCosine(delta);
-  const numeric::SineCosine ofHourAngle = numeric::SineAndCosine(Widen(state.hourAngle));
+  const numeric::SineCosine ofDelta = SineAndCosineOf(site.sines, delta);
+  const numeric::SineCosine ofHourAngle = SineAndCosineOf(site.sines, Widen(state.hourAngle));
   const Extended a = site.sinLatitude * ofDelta.sine;
   const Extended cosProduct = site.cosLatitude * ofDelta.cosine;
   const Extended b = cosProduct * ofHourAngle.cosine;

@@ -15,20 +15,32 @@
 #include "model/simulation_state.h"
 #include "numeric/extended.h"
 
-// The site's terms: the sine and cosine of the latitude, and the orbit's
-// year and declination amplitude. The latitude is the same in every pass,
-// so a run takes them once, before its first pass, and passes them in; the
-// same argument gives the same result, so the digits are those of taking
-// them in every pass.
+// Which sine and cosine a run takes. sunheat's table is defined by the
+// processor's: the x87's FSIN and FCOS, which for about one argument in a
+// hundred are one unit off the correctly rounded value, a unit that never
+// reaches a printed digit of that table. Every other run (sunheat-model,
+// the library, the comparison, the page) takes the correctly rounded ones,
+// so that a table of any parameters is the same from every backend and
+// processor. Over the software arithmetic the two are the same.
+enum class SineSource : uint8_t { Processor, CorrectlyRounded };
+
+// The site's terms: the sine and cosine of the latitude, the orbit's year
+// and declination amplitude, and the run's sine and cosine. The latitude is
+// the same in every pass, so a run takes them once, before its first pass,
+// and passes them in; the same argument gives the same result, so the
+// digits are those of taking them in every pass.
 struct SiteTerms {
   numeric::Extended sinLatitude;
   numeric::Extended cosLatitude;
   numeric::Extended yearHours;
   numeric::Extended declinationAmplitude;
+  SineSource sines;
 };
-// The state's latitude, with the exact run's orbit or the parameters'.
+// sunheat's: the exact run, the processor's sine and cosine.
 SiteTerms SiteTermsOf(const SimulationState& state);
-SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters);
+// The state's latitude with the parameters' orbit, and the sine and cosine
+// given.
+SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters, SineSource sines);
 
 void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour);
 

@@ -15,8 +15,12 @@
 //   ExtendedFromBits(se, sig)      any bit pattern
 //   Widen(double), FromInteger     exact conversions
 //   Narrow(Extended)               to double, round to nearest-even
-//   Sine, Cosine                   reduced with the x87's 66-bit pi
+//   Sine, Cosine                   reduced with the x87's 66-bit pi: on the
+//                                  x87 its FSIN and FCOS, on the software
+//                                  backend correctly rounded
 //   SineAndCosine                  both, as a SineCosine, with their bits
+//   RoundedSine, RoundedCosine,    correctly rounded on every backend, the
+//   RoundedSineAndCosine           same bits everywhere
 //   RoundToInt64                   nearest, ties to even (FISTP)
 //   SignExponentOf, SignificandOf  the bits
 //   LoadRunEnvironment             64-bit precision, nearest, and traps on

@@ -106,6 +106,11 @@ struct SineCosine {
   Extended cosine;
 };
 SineCosine SineAndCosine(Extended x);
+// Correctly rounded, as these already are (the x87 backend's own sine and
+// cosine are not).
+inline Extended RoundedSine(Extended x) { return Sine(x); }
+inline Extended RoundedCosine(Extended x) { return Cosine(x); }
+inline SineCosine RoundedSineAndCosine(Extended x) { return SineAndCosine(x); }
 // To the nearest integer, ties to even, as FISTP stores it: a NaN, an
 // infinity or a result beyond the int64 range is an invalid operation
 // (INT64_MIN when masked).

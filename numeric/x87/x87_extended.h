@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "numeric/extended_format.h"
+#include "numeric/rounded_sine_cosine.h"
 
 #if !defined(__x86_64__) && !defined(__i386__)
 #error "the x87 arithmetic backend needs an x86 processor; configure with -DSUNHEAT_ARITHMETIC=software"
@@ -181,6 +182,26 @@ struct SineCosine {
   Extended cosine;
 };
 inline SineCosine SineAndCosine(Extended x) { return SineCosine{Sine(x), Cosine(x)}; }
+
+// Correctly rounded, from the same 66-bit pi's reduction: the software
+// backend's code on the argument's bits. An argument it does not take (an
+// infinity, a NaN, |x| >= 2^63) gets the instructions' answer, and their
+// trap.
+inline rounded_sine_cosine::Bits ToRoundedBits(Extended x) { return {SignExponentOf(x), SignificandOf(x)}; }
+inline Extended FromRoundedBits(rounded_sine_cosine::Bits x) { return ExtendedFromBits(x.signExponent, x.significand); }
+inline Extended RoundedSine(Extended x) {
+  if (__builtin_expect(!InReducibleRange(x), 0)) return Sine(x);
+  return FromRoundedBits(rounded_sine_cosine::Sine(ToRoundedBits(x)));
+}
+inline Extended RoundedCosine(Extended x) {
+  if (__builtin_expect(!InReducibleRange(x), 0)) return Cosine(x);
+  return FromRoundedBits(rounded_sine_cosine::Cosine(ToRoundedBits(x)));
+}
+inline SineCosine RoundedSineAndCosine(Extended x) {
+  if (__builtin_expect(!InReducibleRange(x), 0)) return SineAndCosine(x);
+  const rounded_sine_cosine::BitsPair both = rounded_sine_cosine::SineAndCosine(ToRoundedBits(x));
+  return SineCosine{FromRoundedBits(both.sine), FromRoundedBits(both.cosine)};
+}
 
 // To the nearest integer, ties to even (the run's rounding), as FISTP
 // stores it; unlike a C++ cast it does not switch the control word to

@@ -23,7 +23,7 @@ void Passes(const ModelParameters& parameters, int32_t hours, Check check) {
   RunEnvironment environment;
   SimulationState s{};
   InitialiseState(s, parameters);
-  const SiteTerms site = SiteTermsOf(s, parameters);
+  const SiteTerms site = SiteTermsOf(s, parameters, SineSource::Processor);
   const FluxTerms flux = FluxTermsOf(parameters);
   for (int32_t hour = 0; hour < hours; ++hour) {
     const double observed = s.observedTemperature;
@@ -136,7 +136,7 @@ TEST(ModelParameters, TheExactRunsGivenExplicitlyAreTheDefaults) {
   InitialiseState(a);
   InitialiseState(b, kExactRun);
   const SiteTerms siteA = SiteTermsOf(a);
-  const SiteTerms siteB = SiteTermsOf(b, kExactRun);
+  const SiteTerms siteB = SiteTermsOf(b, kExactRun, SineSource::Processor);
   for (int32_t hour = 0; hour < 500; ++hour) {
     SolarGeometry(a, siteA, hour);
     EnergyBalanceFilter(a);

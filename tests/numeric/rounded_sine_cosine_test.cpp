@@ -1,0 +1,168 @@
+// The model's sine and cosine over the configured backend (on an x87
+// machine, the x87 backend, whose own FSIN and FCOS are one unit off for
+// about one argument in a hundred) against MPFR, a reference that shares no
+// code with them: the argument reduced by the nearest multiple of the
+// 66-bit pi's half in MPFR's exact arithmetic, and the sine or cosine of
+// the rest rounded to 64 bits. Over a million arguments of the kinds the
+// model takes (hour angles, the declination's angle in years of several
+// lengths, declinations in radians, latitudes) and the hard cases the
+// project keeps, bit for bit, alone and in pairs.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "model/model_constants.h"
+#include "model/solar_geometry.h"
+#include "numeric/extended.h"
+#include "tests/numeric/sine_cosine_hard_cases.h"
+
+namespace {
+
+using numeric::Extended;
+
+uint16_t SignExponent(Extended x) { return numeric::SignExponentOf(x); }
+uint64_t Significand(Extended x) { return numeric::SignificandOf(x); }
+bool SameBits(Extended a, Extended b) {
+  return SignExponent(a) == SignExponent(b) && Significand(a) == Significand(b);
+}
+
+// MPFR's correctly rounded sin or cos of x reduced with pi rounded down to
+// 66 bits; on the value's bits, read and written through 64-bit integers.
+class Reference {
+ public:
+  Reference() {
+    mpfr_init2(pi66_, 66);
+    mpfr_const_pi(pi66_, MPFR_RNDD);
+    mpfr_inits2(512, halfPi_, x_, quotient_, n_, rest_, four_, static_cast<mpfr_ptr>(nullptr));
+    mpfr_div_2ui(halfPi_, pi66_, 1, MPFR_RNDN);  // exact
+    mpfr_init2(result_, 64);
+  }
+  ~Reference() { mpfr_clears(pi66_, halfPi_, x_, quotient_, n_, rest_, four_, result_, static_cast<mpfr_ptr>(nullptr)); }
+
+  Extended Evaluate(Extended x, bool sine) {
+    SetFromBits(x_, x);
+    mpfr_div(quotient_, x_, halfPi_, MPFR_RNDN);
+    mpfr_rint(n_, quotient_, MPFR_RNDN);
+    mpfr_mul(rest_, n_, halfPi_, MPFR_RNDN);  // exact: 63 + 66 bits
+    mpfr_sub(rest_, x_, rest_, MPFR_RNDN);    // exact within 512 bits
+    mpfr_fmod_ui(four_, n_, 4, MPFR_RNDN);
+    long quadrant = mpfr_get_si(four_, MPFR_RNDN);
+    if (quadrant < 0) quadrant += 4;
+    // sin(r + q pi/2) and cos(r + q pi/2) from sin r and cos r.
+    const bool useSine = sine == (quadrant % 2 == 0);
+    const bool negate = sine ? quadrant >= 2 : (quadrant == 1 || quadrant == 2);
+    if (useSine) {
+      mpfr_sin(result_, rest_, MPFR_RNDN);
+    } else {
+      mpfr_cos(result_, rest_, MPFR_RNDN);
+    }
+    if (negate) mpfr_neg(result_, result_, MPFR_RNDN);
+    return ToBits(result_);
+  }
+
+ private:
+  // value = significand * 2^(exponent - 16383 - 63), normal or zero.
+  static void SetFromBits(mpfr_t out, Extended x) {
+    const uint64_t significand = Significand(x);
+    mpfr_set_ui(out, static_cast<unsigned long>(significand >> 32), MPFR_RNDN);
+    mpfr_mul_2ui(out, out, 32, MPFR_RNDN);
+    mpfr_add_ui(out, out, static_cast<unsigned long>(significand & 0xFFFFFFFFu), MPFR_RNDN);
+    const int exponent = SignExponent(x) & 0x7FFF;
+    mpfr_mul_2si(out, out, (exponent == 0 ? 1 : exponent) - 16383 - 63, MPFR_RNDN);
+    if (SignExponent(x) & 0x8000) mpfr_neg(out, out, MPFR_RNDN);
+  }
+  static Extended ToBits(mpfr_t value) {
+    if (mpfr_zero_p(value)) return numeric::ExtendedFromBits(mpfr_signbit(value) ? 0x8000 : 0, 0);
+    mpfr_t scaled;
+    mpfr_init2(scaled, 64);
+    const long exponent = mpfr_get_exp(value);  // value = m * 2^exponent, 0.5 <= |m| < 1
+    mpfr_mul_2si(scaled, value, 64 - exponent, MPFR_RNDN);
+    mpfr_abs(scaled, scaled, MPFR_RNDN);
+    mpz_t integer;
+    mpz_init(integer);
+    mpfr_get_z(integer, scaled, MPFR_RNDN);
+    uint64_t significand = 0;
+    mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, integer);
+    mpz_clear(integer);
+    mpfr_clear(scaled);
+    const auto word = static_cast<uint16_t>((mpfr_signbit(value) ? 0x8000 : 0) | (exponent - 1 + 16383));
+    return numeric::ExtendedFromBits(word, significand);
+  }
+  mpfr_t pi66_, halfPi_, x_, quotient_, n_, rest_, four_, result_;
+};
+
+// The model's kinds of argument, as its procedures make them.
+std::vector<Extended> ModelArguments() {
+  std::vector<Extended> arguments;
+  using model_constants::kCircle;
+  const Extended day = numeric::Widen(24.0);
+  for (int32_t hour = 0; hour < 400000; hour += 1) {
+    arguments.push_back(numeric::Widen(numeric::Narrow((numeric::FromInteger(hour - 12) * kCircle) / day)));
+  }
+  for (int32_t hour = 2000000000; hour < 2000000000 + 20000; ++hour) {
+    arguments.push_back(numeric::Widen(numeric::Narrow((numeric::FromInteger(hour - 12) * kCircle) / day)));
+  }
+  const Extended years[] = {model_constants::kModelYearHours, numeric::Widen(240.0), numeric::Widen(1.0),
+                            numeric::Widen(1e6), numeric::Widen(8766.0)};
+  for (const Extended& year : years) {
+    for (int32_t hour = 0; hour < 80000; ++hour) arguments.push_back(DeclinationAngle(hour, year));
+  }
+  std::mt19937_64 random(39);
+  std::uniform_real_distribution<double> degrees(-90.0, 90.0);
+  std::uniform_real_distribution<double> latitude(-1.5707963267948966, 1.5707963267948966);
+  for (int i = 0; i < 100000; ++i) arguments.push_back(DeclinationRadians(degrees(random)));
+  for (int i = 0; i < 80000; ++i) arguments.push_back(numeric::Widen(latitude(random)));
+  return arguments;
+}
+
+// sin x or cos x alone and in the pair, against the expected bits.
+void WrongWays(Extended x, bool sine, Extended expected, int& wrong) {
+  const numeric::SineCosine pair = numeric::RoundedSineAndCosine(x);
+  const Extended ways[2] = {sine ? numeric::RoundedSine(x) : numeric::RoundedCosine(x), sine ? pair.sine : pair.cosine};
+  for (int way = 0; way < 2; ++way) {
+    if (!SameBits(ways[way], expected) && ++wrong <= 5) {
+      ADD_FAILURE() << (sine ? "sin " : "cos ") << std::hex << SignExponent(x) << ":" << Significand(x)
+                    << (way == 0 ? " alone" : " in the pair") << ": " << SignExponent(ways[way]) << ":"
+                    << Significand(ways[way]) << ", MPFR " << SignExponent(expected) << ":" << Significand(expected);
+    }
+  }
+}
+
+TEST(RoundedSineCosine, TheModelsArgumentsAsMpfrRoundsThem) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  int wrong = 0;
+  long evaluations = 0, processorDiffers = 0;
+  for (const Extended& x : ModelArguments()) {
+    for (bool sine : {true, false}) {
+      const Extended expected = reference.Evaluate(x, sine);
+      WrongWays(x, sine, expected, wrong);
+      ++evaluations;
+      if (!SameBits(sine ? numeric::Sine(x) : numeric::Cosine(x), expected)) ++processorDiffers;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  std::printf("%ld evaluations of the model's kinds of argument; this backend's own Sine and Cosine differ from "
+              "the correctly rounded value in %ld (%.2f%%)\n",
+              evaluations, processorDiffers, 100.0 * static_cast<double>(processorDiffers) / static_cast<double>(evaluations));
+}
+
+TEST(RoundedSineCosine, TheHardCasesAsMpfrRoundsThem) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  int wrong = 0;
+  for (const HardCase& c : kHardCases) {
+    for (const uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
+      const Extended x = numeric::ExtendedFromBits(static_cast<uint16_t>(c.signExponent | sign), c.significand);
+      WrongWays(x, c.sine, reference.Evaluate(x, c.sine), wrong);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
