@@ -250,9 +250,8 @@ async function showVerdict(hash, differences) {
       `${name} ${value} (the exact run: ${parameters.find((p) => p.name === name).exact})`).join(", ");
     $("exactness").textContent = hash === published
       ? `Written differently from the exact run's parameters (${list}), with the same table.`
-      : `Not the exact run: it differs in ${list}. Its table is not the published one. ` +
-        "It is made by the software arithmetic, as on every processor but the x87, whose table of other " +
-        "parameters can differ in the last digits of a few rows.";
+      : `Not the exact run: it differs in ${list}. Its table is not the published one; its SHA-256 is ` +
+        "the one every build of sunheat-model gives for these parameters, on every processor.";
   }
 }
 
@@ -295,7 +294,8 @@ async function compareFile(file) {
         await startProgram("sunheat-compare.wasm", ["sunheat-compare", ...optionArguments(), "-"], bytes);
     // The command names standard input; here it is the chosen file.
     $("compare-result").textContent = (text(output) + text(errors)).replaceAll("standard input", file.name);
-    const verdict = ["the exact table", "different", "not comparable"][status] ?? `status ${status}`;
+    const same = optionArguments().length === 0 ? "the exact table" : "the table of these parameters";
+    const verdict = [same, "different", "not comparable"][status] ?? `status ${status}`;
     $("compare-status").textContent = `${file.name}: ${verdict} (exit status ${status})`;
     $("compare-status").className = ["same", "different", "trouble"][status] ?? "trouble";
   } catch (error) {

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# sunheat-model's tables of other parameters from every build. The
-# software arithmetic gives the same bytes on every processor: every other
-# processor's program (under its qemu, or Node's WASI) writes the software
-# program's table for a full-length run of other parameters, byte for
-# byte. The x87 program's sine and cosine (FSIN, FCOS) are one unit off
-# the correctly rounded value that the software arithmetic gives in about
-# 3 % of evaluations; in the exact table no such unit reaches a printed
-# digit, in others it can (the README's Platform section measures how
-# often). So against the x87 program, on 300 parameter sets (short runs,
-# the same sets every time) and three full-length ones, the tables must
-# end alike and agree in every row, each field within 1e-12 of its value
-# (the last digits of a few rows may differ; a fault in the arithmetic or
-# the model would differ far more). The builds are the test build's own
-# (software/ and cross/NAME/); a target not built here is left out.
+# sunheat-model's tables of other parameters from every build, byte for
+# byte: a table is a function of its parameters alone. Every build takes
+# the correctly rounded sine and cosine (the x87 program too, whose own
+# FSIN and FCOS are one unit off for about one argument in a hundred), so
+# the x87 program, the software program and every other processor's (under
+# its qemu, or Node's WASI) write the same bytes: for 300 random parameter
+# sets (short runs, the same sets every time), for the 361 latitudes from
+# -90 to 90 by 0.5 at full length, and for 263,000 hours of the exact
+# run's other parameters. The builds are the test build's own (software/
+# and cross/NAME/); a target not built here is left out.
 #   model_across_builds.sh BUILD_DIR X87_SUNHEAT_MODEL
 set -uo pipefail
 build=$1
@@ -44,15 +40,16 @@ full=("--latitude -33.87 --process-noise 2 --year-hours 2000"
       "--latitude 0 --initial-temperature 250 --measurement-noise 1e-3 --stefan-boltzmann 4.9e-8")
 
 # The table into FILE and its status. A run whose arithmetic overflows ends
-# in the failure report, whose address is each program's own: it is left
-# out of the comparison, the rows and the report's class and message not.
+# in the failure report, whose address and module file name (sunheat-model,
+# .exe, .wasm) are each program's own: they are left out of the comparison,
+# the rows and the report's class and message not.
 run_into() {  # run_into FILE RUNNER PROGRAM ARGUMENTS...
   local file=$1 runner=$2 program=$3
   shift 3
   # shellcheck disable=SC2068
   { if [ -n "$runner" ]; then "$runner" "$program" $@; else "$program" $@; fi; } > "$work/raw.csv" 2> /dev/null
   local status=$?
-  sed 's/^\(.*Exception E[A-Za-z]* in module sunheat-model[.a-z]*\) at [0-9A-F]*\./\1 at ADDRESS./' "$work/raw.csv" > "$file"
+  sed 's/^\(.*Exception E[A-Za-z]* in module sunheat-model\)[.a-z]* at [0-9A-F]*\./\1 at ADDRESS./' "$work/raw.csv" > "$file"
   echo $status
 }
 
@@ -63,50 +60,40 @@ table() {  # table RUNNER PROGRAM ARGUMENTS...
   echo "$status $(sha256sum < "$work/t.csv" | cut -d' ' -f1)"
 }
 
-# Whether two tables agree as the x87's and the software arithmetic's must:
-# the same lines, but rows whose fields differ, each within 1e-12 of its
-# value. Prints how many rows differ, or where they part.
-agree() {  # agree X87_TABLE SOFTWARE_TABLE
-  awk -F';' -v other="$2" '
-    { if ((getline line < other) <= 0) { bad = "the software table ends at line " NR; exit }
-      if ($0 == line) next
-      if (split(line, g, ";") != 6 || NF != 6) { bad = "line " NR " differs"; exit }
-      ++rows
-      for (i = 1; i <= 6; i++) {
-        a = $i + 0; b = g[i] + 0; d = a > b ? a - b : b - a; m = a < 0 ? -a : a
-        if (d > m * 1e-12 + 1e-15) { bad = "line " NR ", field " i ": " $i " against " g[i]; exit }
-      } }
-    END { if (!bad && (getline line < other) > 0) bad = "the software table goes on after line " NR
-          if (bad) { print bad; exit 1 }
-          print rows + 0 }' "$1"
-}
-
-# Against the x87 program: the same status, the same lines but a few
-# rows' last digits.
+# The x87 program and the software program: the same status and bytes
+# for every set; one line for each that parts.
 software=$build/software/sunheat-model
-if [ -x "$software" ]; then
-  parted=0 identical=0 rows=0
+same_tables() {  # same_tables RUNNER_A PROGRAM_A RUNNER_B PROGRAM_B [complete] < SETS
+  local parted=0 arguments a b
   while read -r arguments; do
-    x87Status=$(run_into "$work/x87.csv" "" "$x87" $arguments)
-    softwareStatus=$(run_into "$work/software.csv" "" "$software" $arguments)
-    if [ "$x87Status" != "$softwareStatus" ] || ! found=$(agree "$work/x87.csv" "$work/software.csv"); then
-      parted=$((parted + 1)); echo "  parts: $arguments: status $x87Status against $softwareStatus; $found"
-    elif [ "$found" -eq 0 ]; then
-      identical=$((identical + 1))
-    else
-      rows=$((rows + found))
+    b=$(table "$3" "$4" $arguments)
+    # "complete": only the sets whose run B completes.
+    [ "${5:-}" != complete ] || [ "${b%% *}" = 0 ] || continue
+    a=$(table "$1" "$2" $arguments)
+    if [ "$a" != "$b" ]; then
+      parted=$((parted + 1))
+      [ $parted -gt 5 ] || echo "  parts: $arguments: $a against $b"
     fi
-  done < "$work/sets"
-  echo "  $identical of 300 tables identical; $rows rows of the others differ in their last digits"
-  check "software: the x87 program's tables for 300 parameter sets, alike but the last digits" test $parted -eq 0
-  for arguments in "${full[@]}"; do
-    x87Status=$(run_into "$work/x87.csv" "" "$x87" $arguments)
-    softwareStatus=$(run_into "$work/software.csv" "" "$software" $arguments)
-    found=$(agree "$work/x87.csv" "$work/software.csv")
-    agreed=$?
-    check "software: a full run of $arguments, alike but the last digits of $found rows" \
-      test "$x87Status" = "$softwareStatus" -a "$agreed" = 0
   done
+  [ $parted -eq 0 ]
+}
+if [ -x "$software" ]; then
+  check "software: the x87 program's tables for 300 parameter sets, byte for byte" \
+    same_tables "" "$x87" "" "$software" < "$work/sets"
+  for arguments in "${full[@]}"; do
+    check "software: a full run of $arguments, byte for byte" \
+      test "$(table "" "$x87" $arguments)" = "$(table "" "$software" $arguments)"
+  done
+  check "software: 263,000 hours of the exact run's other parameters, byte for byte" \
+    test "$(table "" "$x87" --hours 263000)" = "$(table "" "$software" --hours 263000)"
+  # The 361 latitudes, two at a time: each line the latitude and the two
+  # tables' SHA-256.
+  export x87 software
+  seq -90 0.5 90 | xargs -P 2 -I '{}' sh -c \
+    'echo "{} $("$x87" --latitude {} | sha256sum | cut -c1-64) $("$software" --latitude {} | sha256sum | cut -c1-64)"' \
+    > "$work/latitudes"
+  check "software: the 361 latitudes -90 to 90 by 0.5, full length, byte for byte" \
+    sh -c "test \$(wc -l < '$work/latitudes') -eq 361 && awk '\$2 != \$3 { print \"  parts: latitude \" \$1; bad = 1 } END { exit bad }' '$work/latitudes'"
 else
   echo "no software build here: skipped"
 fi
@@ -118,19 +105,29 @@ for folder in "$build"/cross/*/; do
   program=$folder/sunheat-model
   [ -f "$program" ] || program=$folder/sunheat-model.wasm
   [ -f "$program" ] || continue
-  # An x87 program of another processor is not run here (qemu's FSIN
-  # reduces exactly).
-  if grep -q '^SUNHEAT_ARITHMETIC:STRING=x87' "$cache"; then continue; fi
   # Its runner: the qemu its toolchain found, or Node's WASI.
   runner=$(sed -n 's/^SUNHEAT_QEMU_PROGRAM:FILEPATH=//p' "$cache")
   case $program in *.wasm) runner=$(dirname "$0")/../../tools/run-wasi ;; esac
-  [ -n "$runner" ] && [ "$runner" != SUNHEAT_QEMU_PROGRAM-NOTFOUND ] || continue
-  # The same arithmetic as the software program: the same bytes.
-  [ -x "$software" ] || continue
+  # No runner: a program this machine runs itself (i686), or none.
+  if [ -z "$runner" ] || [ "$runner" = SUNHEAT_QEMU_PROGRAM-NOTFOUND ]; then
+    "$program" --version > /dev/null 2>&1 || continue
+    runner=
+  fi
+  # Every arithmetic, the x87's of another processor too: the same bytes
+  # as this machine's x87 program, for a full run and every short set.
   arguments=${full[0]}
-  here=$(table "" "$software" $arguments)
-  check "$name: a full run of $arguments, complete, the software program's bytes" \
+  here=$(table "" "$x87" $arguments)
+  check "$name: a full run of $arguments, complete, this machine's bytes" \
     sh -c "test '$(table "$runner" "$program" $arguments)' = '$here' && test '${here%% *}' = 0"
+  # qemu's x87 does not trap on an unmasked exception: a run that should
+  # end on its fault goes on in NaNs. An x87 program under qemu is held to
+  # the sets that complete.
+  if [ -n "$runner" ] && grep -q '^SUNHEAT_ARITHMETIC:STRING=x87' "$cache"; then
+    check "$name: the parameter sets that complete, byte for byte (qemu's x87 does not trap)" \
+      same_tables "$runner" "$program" "" "$x87" complete < "$work/sets"
+  else
+    check "$name: the 300 parameter sets, byte for byte" same_tables "$runner" "$program" "" "$x87" < "$work/sets"
+  fi
 done
 
 finish

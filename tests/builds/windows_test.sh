@@ -154,6 +154,21 @@ check "x86_64: sunheat-model from the ZIP writes the table with no options" cmp 
 "$wine" "$work/unzipped-x86_64/$zip64/sunheat-model.exe" --latitude=-33.87 --hours 500 --year-hours 240 > "$work/model-other.csv" 2> /dev/null
 check "x86_64: and the Linux program's table of other parameters" \
   cmp -s "$work/model-other.csv" <("$(dirname "$linux_sunheat")/sunheat-model" --latitude=-33.87 --hours 500 --year-hours 240)
+# Tables of other parameters are the same bytes from every build: latitudes
+# where the x87's own FSIN or FCOS once parted the tables (66.5 at full
+# length) and random sets.
+model_linux=$(dirname "$linux_sunheat")/sunheat-model
+for arguments in "--latitude 66.5" "--latitude -12.5 --hours 3000 --process-noise 1.5 --year-hours 700.25" \
+                 "--latitude 84.52928 --hours 97 --transition 1.95 --declination-amplitude 18.495" \
+                 "--latitude 25.3078 --hours 111 --solar-intensity 569.643 --heat-factor 0.003 --year-hours 2442.07"; do
+  # shellcheck disable=SC2086
+  "$wine" "$work/unzipped-x86_64/$zip64/sunheat-model.exe" $arguments 2> /dev/null |
+    sed 's/ in module sunheat-model.exe at [0-9A-F]*\./ in module sunheat-model at ADDRESS./' > "$work/model-set.csv"
+  # shellcheck disable=SC2086
+  "$model_linux" $arguments 2> /dev/null |
+    sed 's/ in module sunheat-model at [0-9A-F]*\./ in module sunheat-model at ADDRESS./' > "$work/linux-set.csv"
+  check "x86_64: sunheat-model $arguments: the Linux program's bytes" cmp -s "$work/model-set.csv" "$work/linux-set.csv"
+done
 tr -d '\r' < "$work/linux.csv" > "$work/lf.csv"
 "$wine" "$work/unzipped-x86_64/$zip64/sunheat-compare.exe" < "$work/lf.csv" > "$work/compare-lf.out" 2> /dev/null
 status=$?

@@ -275,16 +275,10 @@ async function compareFixtures(page, table) {
 
 
 // The table of sunheat-model for the same options, made outside the page:
-// by the native program, or by the page's own WebAssembly program under
-// Node. The two agree on the exact table and on most others; where the
-// x87's FSIN or FCOS is one unit off and that unit reaches the printed
-// digits (latitude 66.5: one field of 26,300 rows), the native x87
-// program's table differs from the software arithmetic's, so the checks
-// of which run was drawn use the page's own program.
-const nativeModel = process.env.SUNHEAT_NATIVE_MODEL;
-const runWasi = join(dirname(dirname(pinnedFile)), "tools", "run-wasi");
-function modelRun(args, { native = true } = {}) {
-  const [command, commandArgs] = native && nativeModel
+// by the native program (every build writes the same bytes for any
+// parameters), or by the page's own WebAssembly program under Node.
+function modelRun(args) {
+  const [command, commandArgs] = nativeModel
     ? [nativeModel, args]
     : [process.execPath, [runWasi, join(pageDir, "sunheat-model.wasm"), ...args]];
   const result = spawnSync(command, commandArgs, { maxBuffer: 1 << 30 });
@@ -354,7 +348,7 @@ async function explorer(browser, port) {
   await page.waitForFunction(() => !document.getElementById("compare-status").textContent.startsWith("Comparing"),
                              null, { timeout: 60000 });
   check("  Compare a file compares with the table of the panel's parameters",
-        (await page.textContent("#compare-status")) === "latitude0.csv: the exact table (exit status 0)",
+        (await page.textContent("#compare-status")) === "latitude0.csv: the table of these parameters (exit status 0)",
         await page.textContent("#compare-status"));
 
   // The exact run's button.
@@ -410,9 +404,17 @@ async function explorer(browser, port) {
     }
   });
   await settled(page);
-  const last = sha256(modelRun(["--latitude", "66.5"], { native: false }).bytes);
-  check("a burst of changes ends with the last value's run drawn", (await page.textContent("#hash")) === last &&
-        (await page.evaluate(() => location.search)) === "?latitude=66.5", await page.textContent("#hash"));
+  const native665 = modelRun(["--latitude", "66.5"]).bytes;
+  const last = sha256(native665);
+  check("a burst of changes ends with the last value's run drawn: the native table's SHA-256 at latitude 66.5",
+        (await page.textContent("#hash")) === last && (await page.evaluate(() => location.search)) === "?latitude=66.5",
+        await page.textContent("#hash"));
+  await page.setInputFiles("#compare-file", { name: "native66.5.csv", mimeType: "text/csv", buffer: native665 });
+  await page.waitForFunction(() => !document.getElementById("compare-status").textContent.startsWith("Comparing"),
+                             null, { timeout: 60000 });
+  check("  Compare a file calls the native table of latitude 66.5 the same",
+        (await page.textContent("#compare-status")) === "native66.5.csv: the table of these parameters (exit status 0)",
+        await page.textContent("#compare-status"));
 
   // A value refused: the command's own line, inline, and no run.
   const hashBefore = await page.textContent("#hash");
@@ -467,7 +469,7 @@ async function explorer(browser, port) {
   await page.waitForFunction(() => (document.getElementById("p-latitude-error")?.textContent ?? "") !== "", null,
                              { timeout: 20000 }).catch(() => {});
   check("a link with markup in a value: refused in words, nothing made of it",
-        (await page.textContent("#p-latitude-error")).includes("--latitude <img src=x onerror=alert(1)>: not a decimal number") &&
+        (await page.textContent("#p-latitude-error")).includes('--latitude "<img src=x onerror=alert(1)>": not a decimal number') &&
         (await page.evaluate(() => document.querySelectorAll("img").length)) === 0 && dialogs === 0,
         await page.textContent("#p-latitude-error"));
   await page.click("#restore");
