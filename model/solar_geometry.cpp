@@ -24,20 +24,34 @@ Extended DeclinationRadians(double declination) {
 
 namespace {
 
-// The run's sine and cosine. The choice is the same in every pass, so the
-// branch costs nothing next to either.
-Extended CosineOf(SineSource sines, Extended x) {
-  return sines == SineSource::Processor ? numeric::Cosine(x) : numeric::RoundedCosine(x);
+// The run's sine and cosine, chosen at compile time: each source has a
+// pass of its own, so that the processor's instructions stay as they were
+// in sunheat's pass.
+template <SineSource kSines>
+Extended CosineOf(Extended x) {
+  if constexpr (kSines == SineSource::Processor) {
+    return numeric::Cosine(x);
+  } else {
+    return numeric::RoundedCosine(x);
+  }
 }
-numeric::SineCosine SineAndCosineOf(SineSource sines, Extended x) {
-  return sines == SineSource::Processor ? numeric::SineAndCosine(x) : numeric::RoundedSineAndCosine(x);
+template <SineSource kSines>
+numeric::SineCosine SineAndCosineOf(Extended x) {
+  if constexpr (kSines == SineSource::Processor) {
+    return numeric::SineAndCosine(x);
+  } else {
+    return numeric::RoundedSineAndCosine(x);
+  }
 }
 
 }  // namespace
 
 SiteTerms SiteTermsOf(const SimulationState& state, const ModelParameters& parameters, SineSource sines) {
-  const numeric::SineCosine latitude = SineAndCosineOf(sines, numeric::Widen(state.latitude));
-  return SiteTerms{latitude.sine, latitude.cosine, parameters.yearHours, parameters.declinationAmplitude, sines};
+  const Extended latitude = numeric::Widen(state.latitude);
+  const numeric::SineCosine ofLatitude = sines == SineSource::Processor
+                                             ? SineAndCosineOf<SineSource::Processor>(latitude)
+                                             : SineAndCosineOf<SineSource::CorrectlyRounded>(latitude);
+  return SiteTerms{ofLatitude.sine, ofLatitude.cosine, parameters.yearHours, parameters.declinationAmplitude, sines};
 }
 
 SiteTerms SiteTermsOf(const SimulationState& state) { return SiteTermsOf(state, kExactRun, SineSource::Processor); }
@@ -47,13 +61,18 @@ SiteTerms SiteTermsOf(const SimulationState& state) { return SiteTermsOf(state, 
 // fusing or keeping a stored field in extended precision changes the digits.
 // The sine and cosine of one argument are taken together, which gives the
 // bits each gives alone.
-void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) {
+namespace {
+
+// Each source's pass a function of its own, so that neither's registers
+// and spills weigh on the other's.
+template <SineSource kSines>
+[[gnu::noinline]] void SolarGeometryWith(SimulationState& state, const SiteTerms& site, int32_t hour) {
   using numeric::Narrow;
   using numeric::Widen;
   const Extended h = numeric::FromInteger(hour);
 
   // Declination, degrees.
-  state.declination = Narrow(CosineOf(site.sines, DeclinationAngle(hour, site.yearHours)) * site.declinationAmplitude);
+  state.declination = Narrow(CosineOf<kSines>(DeclinationAngle(hour, site.yearHours)) * site.declinationAmplitude);
 
   // Hour angle, radians; hour - 12 in integer arithmetic, then exact.
   const Extended fromNoon = numeric::FromInteger(hour - 12);
@@ -63,8 +82,8 @@ void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) 
   const Extended delta = DeclinationRadians(state.declination);
 
   // sin e = sin(phi) sin(delta) + (cos(phi) cos(delta)) cos(omega).
-  const numeric::SineCosine ofDelta = SineAndCosineOf(site.sines, delta);
-  const numeric::SineCosine ofHourAngle = SineAndCosineOf(site.sines, Widen(state.hourAngle));
+  const numeric::SineCosine ofDelta = SineAndCosineOf<kSines>(delta);
+  const numeric::SineCosine ofHourAngle = SineAndCosineOf<kSines>(Widen(state.hourAngle));
   const Extended a = site.sinLatitude * ofDelta.sine;
   const Extended cosProduct = site.cosLatitude * ofDelta.cosine;
   const Extended b = cosProduct * ofHourAngle.cosine;
@@ -72,4 +91,14 @@ void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) 
 
   state.dayNumber = Narrow(h / kHoursPerDay);
   state.sinHourAngle = Narrow(ofHourAngle.sine);
+}
+
+}  // namespace
+
+void SolarGeometry(SimulationState& state, const SiteTerms& site, int32_t hour) {
+  if (site.sines == SineSource::Processor) {
+    SolarGeometryWith<SineSource::Processor>(state, site, hour);
+  } else {
+    SolarGeometryWith<SineSource::CorrectlyRounded>(state, site, hour);
+  }
 }
