@@ -18,7 +18,7 @@ bool IsParameterOption(const char* argument) { return OptionIndex(argument) >= 0
 bool ReadModelOptions(const char* program, int count, char** arguments, ModelOptions& options, char (&message)[kOptionMessageCapacity]) {
   options = ModelOptions{};
   options.parameters = kExactRun;
-  for (int i = 0; i < kModelParameters; ++i) options.texts[i] = kParameterOptions[i].exactText;
+  for (int i = 0; i < kModelParameterCount; ++i) options.texts[i] = kParameterOptions[i].exactText;
   char reason[kParameterReasonCapacity];
   for (int i = 0; i < count; ++i) {
     const char* argument = arguments[i];
@@ -90,7 +90,7 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
 
 void PrintModelParameters(const ModelOptions& options, FILE* out) {
   std::fputs("sunheat-model", out);
-  for (int i = 0; i < kModelParameters; ++i) std::fprintf(out, " --%s %s", kParameterOptions[i].name, options.texts[i]);
+  for (int i = 0; i < kModelParameterCount; ++i) std::fprintf(out, " --%s %s", kParameterOptions[i].name, options.texts[i]);
   std::fputs("\n", out);
 }
 

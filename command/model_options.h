@@ -15,7 +15,7 @@
 
 struct ModelOptions {
   ModelParameters parameters;
-  const char* texts[kModelParameters];  // as given, or the exact run's
+  const char* texts[kModelParameterCount];  // as given, or the exact run's
   bool help;
   bool version;
   bool printParameters;

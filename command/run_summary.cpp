@@ -44,7 +44,7 @@ void PutWhole(int32_t value) {
 // The parameters' columns: the latitude twice, in degrees and in
 // radians, both as numbers, whether it was given in degrees or in radians.
 void WriteSummaryHeader() {
-  for (int i = 0; i < kModelParameters; ++i) {
+  for (int i = 0; i < kModelParameterCount; ++i) {
     if (i > 0) PutChar(';');
     PutText(kParameterOptions[i].name);
     if (i == static_cast<int>(ModelParameter::Latitude)) PutText(";latitude rad");
@@ -101,7 +101,7 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
   PutNumber(numeric::Narrow(degrees));
   PutChar(';');
   PutNumber(parameters.latitude);
-  for (int i = 1; i < kModelParameters; ++i) {
+  for (int i = 1; i < kModelParameterCount; ++i) {
     PutChar(';');
     if (i == static_cast<int>(ModelParameter::Hours)) {
       PutWhole(parameters.hours);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "library/caller_environment.h"
+#include "library/environment_switch.h"
 #include "library/parameter_options.h"
 #include "numeric/extended.h"
 #include "text/quoted_text.h"
@@ -58,7 +58,7 @@ namespace sunheat {
 
 bool SetParameter(Parameters& parameters, const char* name, const char* text, char (&reason)[kReasonCapacity]) {
   static_assert(kReasonCapacity == kParameterReasonCapacity);
-  const CallerEnvironment environment;
+  const EnvironmentSwitch environment;
   if (name == nullptr || text == nullptr) {
     std::snprintf(reason, sizeof reason, "SetParameter: the %s is a null pointer", name == nullptr ? "name" : "text");
     return false;
@@ -80,7 +80,7 @@ bool SetParameter(Parameters& parameters, const char* name, const char* text, ch
 }
 
 bool CheckParameters(const Parameters& parameters, char (&reason)[kReasonCapacity]) {
-  const CallerEnvironment environment;
+  const EnvironmentSwitch environment;
   return ::CheckParameters(ModelParametersOf(parameters), reason);
 }
 

@@ -1,11 +1,9 @@
 // The library's run: the program's passes in the quiet environment, the
 // flags read after each pass and after each row's text, where the program
 // would have trapped.
-#include <array>
 #include <cstdio>
-#include <string_view>
 
-#include "library/caller_environment.h"
+#include "library/environment_switch.h"
 #include "library/library_parameters.h"
 #include "library/parameter_options.h"
 #include "model/energy_balance_filter.h"
@@ -19,17 +17,6 @@
 namespace {
 
 constexpr uint16_t kTrappingFlags = numeric::kFlagInvalid | numeric::kFlagZeroDivide | numeric::kFlagOverflow;
-
-// The header line from the table's column names, with its terminating zero.
-constexpr auto kHeader = [] {
-  std::array<char, 64> header{};
-  size_t at = 0;
-  for (int i = 0; i < kRowFields; ++i) {
-    if (i > 0) header[at++] = ';';
-    for (char c : kColumnNames[i]) header[at++] = c;
-  }
-  return header;
-}();
 
 // The fault the program reports for a pass's flags. Every pass starts from
 // finite values (the parameters are finite, and a pass that raised nothing
@@ -66,10 +53,10 @@ sunheat::Outcome Faulted(uint16_t flags, int32_t hour) {
 
 namespace sunheat {
 
-const char* HeaderText() { return kHeader.data(); }
+const char* HeaderText() { return kHeaderLine.text; }
 
 Outcome Run(const Parameters& given, RowSink sink, void* context, TextChoice text) {
-  CallerEnvironment environment;
+  EnvironmentSwitch environment;
   const ModelParameters parameters = ModelParametersOf(given);
   Outcome outcome = Ended(Ending::InvalidParameters, -1, 0);
   if (sink == nullptr) {
@@ -82,7 +69,7 @@ Outcome Run(const Parameters& given, RowSink sink, void* context, TextChoice tex
   InitialiseState(state, parameters);
   const SiteTerms site = SiteTermsOf(state, parameters, SineSource::CorrectlyRounded);
   const FluxTerms flux = FluxTermsOf(parameters);
-  // The site's terms come before the header: a fault there leaves no row.
+  // The site's terms come before the first row: a fault there leaves none.
   if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
 
   char rowText[kRowLength];

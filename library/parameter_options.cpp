@@ -14,7 +14,7 @@
 // argument; variances of 0 or more and not both noises 0 keep the gain's
 // divisor above 0. Values in range may still overflow the run's arithmetic
 // (a huge temperature's emission): the run then ends on that fault.
-const ParameterOption kParameterOptions[kModelParameters] = {
+const ParameterOption kParameterOptions[kModelParameterCount] = {
     {"latitude", "latitude of the site, degrees north (south negative), or radians with the suffix \"rad\"",
      "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad",
      "-1.5707963267948966 to 1.5707963267948966 (radians, as the record holds it)"},
@@ -209,7 +209,7 @@ bool IsFiniteField(int index, const ModelParameters& p) {
 int ParameterIndex(const char* name) {
   const char* equals = std::strchr(name, '=');
   const size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - name) : std::strlen(name);
-  for (int k = 0; k < kModelParameters; ++k) {
+  for (int k = 0; k < kModelParameterCount; ++k) {
     if (std::strlen(kParameterOptions[k].name) == nameLength &&
         std::strncmp(kParameterOptions[k].name, name, nameLength) == 0) {
       return k;
@@ -228,7 +228,7 @@ bool ReadParameter(int index, const char* text, ModelParameters& parameters,
 }
 
 bool CheckParameters(const ModelParameters& parameters, char (&reason)[kParameterReasonCapacity]) {
-  for (int index = 0; index < kModelParameters; ++index) {
+  for (int index = 0; index < kModelParameterCount; ++index) {
     if (!IsFiniteField(index, parameters)) return Refuse(reason, index, nullptr, "not a finite number");
     if (const char* problem = RangeProblem(index, parameters)) return Refuse(reason, index, nullptr, problem);
   }

@@ -28,7 +28,7 @@ enum class ModelParameter : uint8_t {
   YearHours,
   DeclinationAmplitude,
 };
-inline constexpr int kModelParameters = 12;
+inline constexpr int kModelParameterCount = 12;
 
 // The option's name without its dashes ("process-noise"), its unit and
 // what it accepts, for the usage and the messages.
@@ -41,7 +41,7 @@ struct ParameterOption {
   // (the latitude, in radians); else null.
   const char* recordAccepted = nullptr;
 };
-extern const ParameterOption kParameterOptions[kModelParameters];
+extern const ParameterOption kParameterOptions[kModelParameterCount];
 
 inline constexpr int kParameterReasonCapacity = 512;
 

@@ -17,7 +17,7 @@ struct SimulationState {
   double predictedTemperature;   // a-priori temperature, K
   double estimatedTemperature;   // a-posteriori (reported) temperature, K
   double stefanBoltzmann;        // sigma, W m^-2 K^-4
-  double latitude;               // site latitude, rad (51.0000001 degrees)
+  double latitude;               // site latitude, rad (the exact run: 0.89011792, about 51.0000000849634 degrees)
   double declination;            // solar declination, degrees
   double hourAngle;              // hour angle, rad
   double sinHourAngle;           // sine of the hour angle

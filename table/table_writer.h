@@ -24,7 +24,23 @@ inline constexpr std::string_view kColumnNames[kRowFields] = {
     "Den", "Teplota", "sin elevace", "dec sun", "sinus omega", "zareni SV",
 };
 
-// "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV" and CR LF.
+// The header line without its line end, the names joined by ";", with a
+// terminating zero: "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV".
+// The one place it is joined: the table writes it, the library hands it out.
+struct HeaderLine {
+  char text[64];
+  int length;
+};
+inline constexpr HeaderLine kHeaderLine = [] {
+  HeaderLine header{};
+  for (int i = 0; i < kRowFields; ++i) {
+    if (i > 0) header.text[header.length++] = ';';
+    for (char c : kColumnNames[i]) header.text[header.length++] = c;
+  }
+  return header;
+}();
+
+// The header line and CR LF.
 void WriteHeader();
 
 // One hour's row, its fields in the columns' order: day, temperature (K),

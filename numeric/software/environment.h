@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "numeric/software/format.h"
+#include "numeric/software/extended_record.h"
 
 namespace numeric::software {
 

@@ -8,7 +8,7 @@
 #include "numeric/arithmetic_trap.h"
 #include "numeric/caller_address.h"
 #include "numeric/software/environment.h"
-#include "numeric/software/format.h"
+#include "numeric/software/extended_record.h"
 #include "numeric/software/software_extended.h"
 #include "numeric/software/wide_integer.h"
 

@@ -2,12 +2,12 @@
 // special cases included (denormals, overflow). Every general operation
 // computes its exact result, or that result with every bit below the 128th
 // or-ed into the last one, and hands it here; the decision to round up is
-// RoundsUp's (numeric/software/format.h), as in every other rounding.
+// RoundsUp's (numeric/software/extended_record.h), as in every other rounding.
 #pragma once
 
 #include <cstdint>
 
-#include "numeric/software/format.h"
+#include "numeric/software/extended_record.h"
 #include "numeric/software/internal.h"
 #include "numeric/software/wide_integer.h"
 

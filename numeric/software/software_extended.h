@@ -6,7 +6,7 @@
 // Every operation gives the bits the x87 unit gives under the run's control
 // word (64-bit significand, round to nearest with ties to even): + - * / are
 // correctly rounded, and every rounding makes one decision, RoundsUp
-// (numeric/software/format.h). Sine and cosine reduce the argument by the
+// (numeric/software/extended_record.h). Sine and cosine reduce the argument by the
 // multiple of pi/2 nearest to it, with the x87's 66-bit pi, exactly, and
 // round the sine or cosine of the rest correctly to 64 bits
 // (numeric/software/sine_cosine/); FSIN and FCOS differ from that in the
@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "numeric/software/format.h"
+#include "numeric/software/extended_record.h"
 
 namespace numeric {
 
@@ -89,7 +89,7 @@ constexpr Extended operator-(Extended value) {
 }
 
 // The operations. +, -, *, /, Narrow and RoundToInt64 are inline for
-// their common case (numeric/software/common_case.h, included at the end of
+// their common case (numeric/software/fast_operations.h, included at the end of
 // this header); every operation reports a trap with a code address in its
 // caller, just after the call that found it.
 Extended Add(Extended a, Extended b);
@@ -160,4 +160,4 @@ void RestoreEnvironment(const SavedEnvironment& saved);
 
 }  // namespace numeric
 
-#include "numeric/software/common_case.h"
+#include "numeric/software/fast_operations.h"

@@ -53,7 +53,7 @@ struct FixedResult {
 bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out);
 
 // The evaluations of sin r (sine true) or cos r, r not zero: fast
-// (fast_path.h, inline) and accurate (series.cpp). The
+// (fast_path.h, inline) and accurate (accurate_path.cpp). The
 // wide one (wide_path.cpp), at limbs * 64 bits (4 or 8), makes its
 // own rounding test: it puts its rounded result with the sign in out, and
 // returns whether the test passed.

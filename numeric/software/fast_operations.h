@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "numeric/caller_address.h"
-#include "numeric/software/format.h"
+#include "numeric/software/extended_record.h"
 #include "numeric/software/wide_integer.h"
 
 namespace numeric {

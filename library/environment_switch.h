@@ -6,12 +6,12 @@
 
 #include "numeric/extended.h"
 
-class CallerEnvironment {
+class EnvironmentSwitch {
  public:
-  CallerEnvironment() : saved_(numeric::SaveEnvironment()) { EnterRun(); }
-  ~CallerEnvironment() { numeric::RestoreEnvironment(saved_); }
-  CallerEnvironment(const CallerEnvironment&) = delete;
-  CallerEnvironment& operator=(const CallerEnvironment&) = delete;
+  EnvironmentSwitch() : saved_(numeric::SaveEnvironment()) { EnterRun(); }
+  ~EnvironmentSwitch() { numeric::RestoreEnvironment(saved_); }
+  EnvironmentSwitch(const EnvironmentSwitch&) = delete;
+  EnvironmentSwitch& operator=(const EnvironmentSwitch&) = delete;
 
   // The caller's code (a row sink) runs in the caller's environment, and
   // what it does to it (a flag it raises, a mode it sets) is kept.
