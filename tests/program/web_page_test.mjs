@@ -277,6 +277,8 @@ async function compareFixtures(page, table) {
 // The table of sunheat-model for the same options, made outside the page:
 // by the native program (every build writes the same bytes for any
 // parameters), or by the page's own WebAssembly program under Node.
+const nativeModel = process.env.SUNHEAT_NATIVE_MODEL;
+const runWasi = join(dirname(dirname(pinnedFile)), "tools", "run-wasi");
 function modelRun(args) {
   const [command, commandArgs] = nativeModel
     ? [nativeModel, args]
