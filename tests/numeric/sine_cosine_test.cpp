@@ -302,6 +302,8 @@ TEST(SineCosine, TheRoundingTestRefusesUpToItsBoundAndAcceptsBeyondIt) {
       {"bound + 2 below: rounds down", 0x8000000000000005, kHalfUnit - 1002, 0, true, 0x8000000000000005, 0x3FFE},
       {"shifted: twice the bound + 1", 0x4000000000000005, (kHalfUnit >> 1) + 1000, kHalfUnit, false, 0, 0},
       {"shifted: twice the bound + 2", 0x4000000000000005, (kHalfUnit >> 1) + 1001, 0, true, 0x800000000000000B, 0x3FFD},
+      // All ones rounded up: 2^64, the integer bit one place higher.
+      {"carried out of the significand", 0xFFFFFFFFFFFFFFFF, kHalfUnit + 1002, 0, true, 0x8000000000000000, 0x3FFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

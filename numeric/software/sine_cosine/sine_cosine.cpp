@@ -53,8 +53,23 @@ bool RoundIfCertain(const FixedResult& result, bool negative, Extended& out) {
   // The bits of below not in extra add less than one unit of extra.
   if (distance <= (result.bound << shift) + 1) return false;
   const uint64_t sticky = (result.below.hi << shift) != 0 || result.below.lo != 0 ? 1 : 0;
+  const int exponent = result.scale - shift + 64 + 63 + kBias;
+  // A result of normal size, every one but those of tiny unreduced
+  // arguments: the rounding alone, without RoundPack's denormal and
+  // overflow cases (a sine or cosine is at most 1, and one carried out of
+  // the significand stays far below the largest exponent).
+  if (__builtin_expect(exponent >= 1, 1)) {
+    uint64_t significand = normalised.hi;
+    int rounded = exponent;
+    if (RoundsUp(significand, extra | sticky) && ++significand == 0) {
+      significand = kIntegerBit;
+      ++rounded;
+    }
+    out = Extended{significand, SignExponent(negative, rounded)};
+    return true;
+  }
   Flags flags;
-  out = RoundPack(negative, result.scale - shift + 64 + 63 + kBias, normalised.hi, extra | sticky, flags);
+  out = RoundPack(negative, exponent, normalised.hi, extra | sticky, flags);
   return true;
 }
 
