@@ -217,21 +217,27 @@ inline int64_t RoundToInt64(Extended x) {
 // would choose for the operators (g++ uses FCOMI for <, clang FUCOMI): Equal
 // is FUCOMI, an invalid operation only for a signalling NaN; Less and
 // LessOrEqual are FCOMI, an invalid operation for any NaN. An unordered
-// result sets the parity flag, and every comparison is then false.
+// result sets ZF, PF and CF, and every comparison is then false.
+//
+// Less and LessOrEqual compare b with a, so that one flag condition says
+// it all ("above": CF and ZF clear; "above or equal": CF clear), and Equal
+// sets its two bytes inside the instruction's own asm: clang 14 reads a
+// second flag output after instructions of its own that change the flags,
+// and took every comparison for unordered.
 inline bool Equal(Extended a, Extended b) {
-  bool zero, unordered;
-  asm("fucomi %%st(1), %%st" : "=@ccz"(zero), "=@ccp"(unordered) : "t"(a), "u"(b));
-  return zero && !unordered;
+  bool zero, ordered;
+  asm("fucomi %%st(1), %%st\n\tsetz %b0\n\tsetnp %b1" : "=q"(zero), "=q"(ordered) : "t"(a), "u"(b) : "cc");
+  return zero && ordered;
 }
 inline bool Less(Extended a, Extended b) {
-  bool below, unordered;
-  asm("fcomi %%st(1), %%st" : "=@ccb"(below), "=@ccp"(unordered) : "t"(a), "u"(b));
-  return below && !unordered;
+  bool above;
+  asm("fcomi %%st(1), %%st" : "=@cca"(above) : "t"(b), "u"(a));
+  return above;
 }
 inline bool LessOrEqual(Extended a, Extended b) {
-  bool belowOrEqual, unordered;
-  asm("fcomi %%st(1), %%st" : "=@ccbe"(belowOrEqual), "=@ccp"(unordered) : "t"(a), "u"(b));
-  return belowOrEqual && !unordered;
+  bool aboveOrEqual;
+  asm("fcomi %%st(1), %%st" : "=@ccae"(aboveOrEqual) : "t"(b), "u"(a));
+  return aboveOrEqual;
 }
 
 }  // namespace numeric
