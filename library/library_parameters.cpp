@@ -1,5 +1,7 @@
 #include "library/library_parameters.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,78 +12,277 @@
 
 namespace {
 
-numeric::Extended FromBits(sunheat::ExtendedBits bits) {
-  return numeric::ExtendedFromBits(bits.signExponent, bits.significand);
+numeric::Extended FromBits(sunheat_extended bits) { return numeric::ExtendedFromBits(bits.sign_exponent, bits.significand); }
+
+sunheat_extended BitsOf(const numeric::Extended& value) {
+  return sunheat_extended{numeric::SignExponentOf(value), numeric::SignificandOf(value)};
 }
 
-sunheat::ExtendedBits BitsOf(const numeric::Extended& value) {
-  return sunheat::ExtendedBits{numeric::SignExponentOf(value), numeric::SignificandOf(value)};
+sunheat_parameters RecordFrom(const ModelParameters& p) {
+  sunheat_parameters record;
+  std::memset(&record, 0, sizeof record);  // the padding too: a record compares and hashes by its bytes
+  record.size = sizeof record;
+  record.latitude = p.latitude;
+  record.hours = p.hours;
+  record.initial_temperature = p.initialTemperature;
+  record.process_noise = p.processNoise;
+  record.measurement_noise = p.measurementNoise;
+  record.initial_variance = p.initialVariance;
+  record.transition = p.transition;
+  record.stefan_boltzmann = p.stefanBoltzmann;
+  record.solar_intensity = BitsOf(p.solarIntensity);
+  record.heat_factor = BitsOf(p.heatFactor);
+  record.year_hours = BitsOf(p.yearHours);
+  record.declination_amplitude = BitsOf(p.declinationAmplitude);
+  return record;
+}
+
+// The first published record, 1.0.0's: every field up to the declination's
+// amplitude. A later one only adds fields after it.
+constexpr size_t kFirstRecordSize = sizeof(sunheat_parameters);
+
+// The name as the options have it: underscores for dashes taken, at most
+// a name's length; else the empty name, which no option has.
+struct OptionName {
+  char text[32];
+};
+OptionName OptionNameOf(const char* name) {
+  OptionName option{};
+  const size_t length = std::strlen(name);
+  if (length >= sizeof option.text) return option;
+  for (size_t i = 0; i < length; ++i) option.text[i] = name[i] == '_' ? '-' : name[i];
+  return option;
+}
+
+// The parameter named, or -1 with the reason.
+int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+  const OptionName option = OptionNameOf(name);
+  const int index = ParameterIndex(option.text);
+  if (index >= 0 && std::strchr(name, '=') == nullptr) return index;
+  char quoted[kQuotedTextCapacity];
+  QuoteText(name, quoted);
+  const bool dashes = std::strncmp(name, "--", 2) == 0 && ParameterIndex(OptionNameOf(name + 2).text) >= 0;
+  std::snprintf(reason, sizeof reason, "%s: no such parameter%s", quoted,
+                dashes ? "; the names are the options' without their dashes" : "");
+  return -1;
+}
+
+// Sets field index of p from a number in the record's units; false with
+// the reason where the field cannot hold it (hours: a whole number).
+bool SetField(int index, const numeric::Extended& value, double asDouble, ModelParameters& p,
+              char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+  switch (static_cast<ModelParameter>(index)) {
+    case ModelParameter::Latitude: p.latitude = asDouble; return true;
+    case ModelParameter::InitialTemperature: p.initialTemperature = asDouble; return true;
+    case ModelParameter::ProcessNoise: p.processNoise = asDouble; return true;
+    case ModelParameter::MeasurementNoise: p.measurementNoise = asDouble; return true;
+    case ModelParameter::InitialVariance: p.initialVariance = asDouble; return true;
+    case ModelParameter::Transition: p.transition = asDouble; return true;
+    case ModelParameter::StefanBoltzmann: p.stefanBoltzmann = asDouble; return true;
+    case ModelParameter::SolarIntensity: p.solarIntensity = value; return true;
+    case ModelParameter::HeatFactor: p.heatFactor = value; return true;
+    case ModelParameter::YearHours: p.yearHours = value; return true;
+    case ModelParameter::DeclinationAmplitude: p.declinationAmplitude = value; return true;
+    case ModelParameter::Hours:
+      // A whole number from 1 to 2^31 - 1; the comparisons are false for a
+      // NaN, which is refused with them.
+      if (!(asDouble >= 1 && asDouble <= INT32_MAX) || std::floor(asDouble) != asDouble) {
+        std::snprintf(reason, sizeof reason, "--hours %.17g: %s; accepted: %s", asDouble,
+                      std::isfinite(asDouble) && std::floor(asDouble) != asDouble ? "not a whole number"
+                                                                                 : "out of range",
+                      kParameterOptions[index].accepted);
+        return false;
+      }
+      p.hours = static_cast<int32_t>(asDouble);
+      return true;
+  }
+  return false;
+}
+
+// The number setters' common part: value as an extended value and as
+// the double a double field takes (the same number where the field is a
+// double: the callers give a double for those).
+int SetNumber(sunheat_parameters* parameters, const char* name, const numeric::Extended& value, double asDouble,
+              bool exactAsDouble, char* reasonBuffer, size_t reasonSize) {
+  const EnvironmentSwitch environment;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  sunheat_parameters record;
+  if (name == nullptr) {
+    PutReason(reasonBuffer, reasonSize, "sunheat_set_parameter_number: the name is a null pointer");
+    return 0;
+  }
+  if (!RecordOf(parameters, record, reason)) {
+    PutReason(reasonBuffer, reasonSize, reason);
+    return 0;
+  }
+  const int index = IndexOf(name, reason);
+  if (index < 0) {
+    PutReason(reasonBuffer, reasonSize, reason);
+    return 0;
+  }
+  const bool extendedField = index >= static_cast<int>(ModelParameter::SolarIntensity);
+  if (!extendedField && !exactAsDouble) {
+    std::snprintf(reason, sizeof reason, "--%s: a long double not exactly a double; this parameter is a double",
+                  kParameterOptions[index].name);
+    PutReason(reasonBuffer, reasonSize, reason);
+    return 0;
+  }
+  ModelParameters model = ModelParametersOf(record);
+  if (!SetField(index, value, asDouble, model, reason) || !CheckParameter(index, model, reason)) {
+    PutReason(reasonBuffer, reasonSize, reason);
+    return 0;
+  }
+  const sunheat_parameters updated = RecordFrom(model);
+  std::memcpy(reinterpret_cast<char*>(parameters) + sizeof parameters->size,
+              reinterpret_cast<const char*>(&updated) + sizeof updated.size, kFirstRecordSize - sizeof updated.size);
+  PutReason(reasonBuffer, reasonSize, "");
+  return 1;
 }
 
 }  // namespace
 
-ModelParameters ModelParametersOf(const sunheat::Parameters& p) {
+ModelParameters ModelParametersOf(const sunheat_parameters& p) {
   return ModelParameters{
       .latitude = p.latitude,
       .hours = p.hours,
-      .initialTemperature = p.initialTemperature,
-      .processNoise = p.processNoise,
-      .measurementNoise = p.measurementNoise,
-      .initialVariance = p.initialVariance,
+      .initialTemperature = p.initial_temperature,
+      .processNoise = p.process_noise,
+      .measurementNoise = p.measurement_noise,
+      .initialVariance = p.initial_variance,
       .transition = p.transition,
-      .stefanBoltzmann = p.stefanBoltzmann,
-      .solarIntensity = FromBits(p.solarIntensity),
-      .heatFactor = FromBits(p.heatFactor),
-      .yearHours = FromBits(p.yearHours),
-      .declinationAmplitude = FromBits(p.declinationAmplitude),
+      .stefanBoltzmann = p.stefan_boltzmann,
+      .solarIntensity = FromBits(p.solar_intensity),
+      .heatFactor = FromBits(p.heat_factor),
+      .yearHours = FromBits(p.year_hours),
+      .declinationAmplitude = FromBits(p.declination_amplitude),
   };
 }
 
-sunheat::Parameters LibraryParametersOf(const ModelParameters& p) {
-  sunheat::Parameters library;
-  library.latitude = p.latitude;
-  library.hours = p.hours;
-  library.initialTemperature = p.initialTemperature;
-  library.processNoise = p.processNoise;
-  library.measurementNoise = p.measurementNoise;
-  library.initialVariance = p.initialVariance;
-  library.transition = p.transition;
-  library.stefanBoltzmann = p.stefanBoltzmann;
-  library.solarIntensity = BitsOf(p.solarIntensity);
-  library.heatFactor = BitsOf(p.heatFactor);
-  library.yearHours = BitsOf(p.yearHours);
-  library.declinationAmplitude = BitsOf(p.declinationAmplitude);
-  return library;
-}
-
-namespace sunheat {
-
-bool SetParameter(Parameters& parameters, const char* name, const char* text, char (&reason)[kReasonCapacity]) {
-  static_assert(kReasonCapacity == kParameterReasonCapacity);
-  const EnvironmentSwitch environment;
-  if (name == nullptr || text == nullptr) {
-    std::snprintf(reason, sizeof reason, "SetParameter: the %s is a null pointer", name == nullptr ? "name" : "text");
+bool RecordOf(const sunheat_parameters* given, sunheat_parameters& record, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+  if (given == nullptr) {
+    std::snprintf(reason, sizeof reason, "the parameters are a null pointer");
     return false;
   }
-  const int index = ParameterIndex(name);
-  if (index < 0 || std::strchr(name, '=') != nullptr) {
-    char quoted[kQuotedTextCapacity];
-    QuoteText(name, quoted);
-    const bool dashes = std::strncmp(name, "--", 2) == 0 && ParameterIndex(name + 2) >= 0;
-    std::snprintf(reason, sizeof reason, "%s: no such parameter%s", quoted,
-                  dashes ? "; the names are the options' without their dashes" : "");
+  if (given->size < kFirstRecordSize) {
+    std::snprintf(reason, sizeof reason,
+                  "the parameters' size is %lu, below a record's %lu: set them up with sunheat_parameters_init",
+                  static_cast<unsigned long>(given->size), static_cast<unsigned long>(kFirstRecordSize));
     return false;
   }
-  ModelParameters model = ModelParametersOf(parameters);
-  if (!ReadParameter(index, text, model, reason)) return false;
-  parameters = LibraryParametersOf(model);
-  reason[0] = '\0';
+  record = RecordFrom(kExactRun);
+  std::memcpy(&record, given, kFirstRecordSize);
   return true;
 }
 
-bool CheckParameters(const Parameters& parameters, char (&reason)[kReasonCapacity]) {
-  const EnvironmentSwitch environment;
-  return ::CheckParameters(ModelParametersOf(parameters), reason);
+void PutReason(char* buffer, size_t size, const char* reason) {
+  if (buffer == nullptr || size == 0) return;
+  std::snprintf(buffer, size, "%s", reason);
 }
 
-}  // namespace sunheat
+sunheat_extended ExtendedFromBinary128(uint64_t high, uint64_t low) {
+  const auto signExponent = static_cast<uint16_t>(high >> 48);
+  const int exponent = signExponent & numeric::kExtendedExponentMask;
+  const uint64_t fraction = high & ((uint64_t{1} << 48) - 1);
+  if (exponent == numeric::kExtendedExponentMask) {
+    // An infinity or a NaN: the same, with the NaN's leading payload bits.
+    return sunheat_extended{signExponent, numeric::kExtendedIntegerBit | (fraction << 15) | (low >> 49)};
+  }
+  // The 113-bit significand (the integer bit implicit but for zeros and
+  // subnormals) to 64 bits: its top 64 kept, the 49 below rounded.
+  const uint64_t integerBit = exponent != 0 ? numeric::kExtendedIntegerBit : 0;
+  uint64_t significand = integerBit | (fraction << 15) | (low >> 49);
+  const uint64_t rest = low & ((uint64_t{1} << 49) - 1);
+  const uint64_t half = uint64_t{1} << 48;
+  uint16_t resultExponent = signExponent;
+  if (rest > half || (rest == half && (significand & 1) != 0)) {
+    if (++significand == 0) {
+      // Carried out: the next power of two (at most the largest exponent's
+      // infinity, as the format's own rounding gives).
+      significand = numeric::kExtendedIntegerBit;
+      ++resultExponent;
+      if ((resultExponent & numeric::kExtendedExponentMask) == numeric::kExtendedExponentMask) significand = numeric::kExtendedIntegerBit;
+    } else if (exponent == 0 && (significand & numeric::kExtendedIntegerBit) != 0) {
+      ++resultExponent;  // a subnormal rounded up to the smallest normal
+    }
+  }
+  return sunheat_extended{resultExponent, significand};
+}
+
+extern "C" {
+
+int sunheat_version_number(void) noexcept { return SUNHEAT_VERSION_NUMBER; }
+const char* sunheat_version(void) noexcept { return SUNHEAT_VERSION; }
+
+void sunheat_parameters_init(sunheat_parameters* parameters) noexcept {
+  if (parameters == nullptr) return;
+  *parameters = RecordFrom(kExactRun);
+}
+
+int sunheat_set_parameter(sunheat_parameters* parameters, const char* name, const char* text, char* reasonBuffer,
+                          size_t reasonSize) noexcept {
+  const EnvironmentSwitch environment;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  sunheat_parameters record;
+  if (name == nullptr || text == nullptr) {
+    std::snprintf(reason, sizeof reason, "sunheat_set_parameter: the %s is a null pointer",
+                  name == nullptr ? "name" : "text");
+  } else if (RecordOf(parameters, record, reason)) {
+    const int index = IndexOf(name, reason);
+    ModelParameters model = ModelParametersOf(record);
+    if (index >= 0 && ReadParameter(index, text, model, reason)) {
+      const sunheat_parameters updated = RecordFrom(model);
+      std::memcpy(reinterpret_cast<char*>(parameters) + sizeof parameters->size,
+                  reinterpret_cast<const char*>(&updated) + sizeof updated.size, kFirstRecordSize - sizeof updated.size);
+      PutReason(reasonBuffer, reasonSize, "");
+      return 1;
+    }
+  }
+  PutReason(reasonBuffer, reasonSize, reason);
+  return 0;
+}
+
+int sunheat_set_parameter_number(sunheat_parameters* parameters, const char* name, double value, char* reason,
+                                 size_t reasonSize) noexcept {
+  return SetNumber(parameters, name, numeric::Widen(value), value, true, reason, reasonSize);
+}
+
+int sunheat_set_parameter_long_double(sunheat_parameters* parameters, const char* name, long double value,
+                                      char* reason, size_t reasonSize) noexcept {
+  sunheat_extended bits{};
+  // Rounded once to the extended format, whatever long double is here.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+  std::memcpy(&bits.significand, &value, sizeof bits.significand);
+  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.sign_exponent);
+#elif LDBL_MANT_DIG == 53
+  bits = BitsOf(numeric::Widen(static_cast<double>(value)));
+#elif LDBL_MANT_DIG == 113
+  uint64_t halves[2];
+  std::memcpy(halves, &value, sizeof halves);
+  bits = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ExtendedFromBinary128(halves[1], halves[0])
+                                                  : ExtendedFromBinary128(halves[0], halves[1]);
+#elif LDBL_MANT_DIG == 106
+  // A pair of doubles: both exact as extended values, their sum rounded once.
+  double pair[2];
+  std::memcpy(pair, &value, sizeof pair);
+  {
+    const EnvironmentSwitch environment;
+    bits = BitsOf(numeric::Widen(pair[0]) + numeric::Widen(pair[1]));
+  }
+#else
+#error "no conversion of this long double to the extended format"
+#endif
+  const auto asDouble = static_cast<double>(value);
+  return SetNumber(parameters, name, FromBits(bits), asDouble, static_cast<long double>(asDouble) == value, reason,
+                   reasonSize);
+}
+
+int sunheat_check_parameters(const sunheat_parameters* parameters, char* reasonBuffer, size_t reasonSize) noexcept {
+  const EnvironmentSwitch environment;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  sunheat_parameters record;
+  const bool taken = RecordOf(parameters, record, reason) && CheckParameters(ModelParametersOf(record), reason);
+  PutReason(reasonBuffer, reasonSize, reason);
+  return taken ? 1 : 0;
+}
+
+}  // extern "C"

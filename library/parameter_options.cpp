@@ -227,10 +227,15 @@ bool ReadParameter(int index, const char* text, ModelParameters& parameters,
   return true;
 }
 
+bool CheckParameter(int index, const ModelParameters& parameters, char (&reason)[kParameterReasonCapacity]) {
+  if (!IsFiniteField(index, parameters)) return Refuse(reason, index, nullptr, "not a finite number");
+  if (const char* problem = RangeProblem(index, parameters)) return Refuse(reason, index, nullptr, problem);
+  return true;
+}
+
 bool CheckParameters(const ModelParameters& parameters, char (&reason)[kParameterReasonCapacity]) {
   for (int index = 0; index < kModelParameterCount; ++index) {
-    if (!IsFiniteField(index, parameters)) return Refuse(reason, index, nullptr, "not a finite number");
-    if (const char* problem = RangeProblem(index, parameters)) return Refuse(reason, index, nullptr, problem);
+    if (!CheckParameter(index, parameters, reason)) return false;
   }
   if (parameters.processNoise == 0 && parameters.measurementNoise == 0) {
     std::snprintf(reason, sizeof reason,

@@ -55,6 +55,11 @@ int ParameterIndex(const char* name);
 bool ReadParameter(int index, const char* text, ModelParameters& parameters,
                    char (&reason)[kParameterReasonCapacity]);
 
+// Whether field index of a record is finite and in its option's range;
+// otherwise false with the reason in the record's units ("--NAME: why;
+// accepted: range").
+bool CheckParameter(int index, const ModelParameters& parameters, char (&reason)[kParameterReasonCapacity]);
+
 // Whether a whole record is one the run takes: every value finite and in
 // its option's range, the noises not both 0. Otherwise false with the
 // reason ("--NAME: why; accepted: range").

@@ -1,128 +1,278 @@
-// The sunheat model as a library: the hourly run of sunheat and
-// sunheat-model for any parameters, each row handed to the caller.
-//
-// A run is a plain procedure over plain records. It never ends the
-// process, installs no signal handler, writes no file and no global state,
-// allocates nothing, and returns with the caller's floating-point
-// environment (x87 control and status words, MXCSR, or the platform's) as
-// it found it, whatever the ending. Runs on different threads are
-// independent.
-//
-// Example: the exact table, as sunheat writes it.
-//
-//   sunheat::Parameters parameters;  // the exact run's
-//   std::fputs(sunheat::HeaderText(), out); std::fputs("\r\n", out);
-//   sunheat::Outcome outcome = sunheat::Run(parameters, WriteRowText, out, sunheat::kWithText);
-//
-// where WriteRowText writes row.text (row.textLength characters) and
-// "\r\n", and returns true to go on.
-#pragma once
+/* The sunheat model as a library: the hourly run of sunheat and
+ * sunheat-model for any parameters, in C (C99 or later) and C++.
+ *
+ * A run is a plain procedure over plain records. It never ends the
+ * process, installs no signal handler, writes no file and no global state,
+ * allocates nothing, and returns with the caller's floating-point
+ * environment (x87 control and status words, MXCSR, or the platform's) as
+ * it found it, whatever the ending. Runs on different threads are
+ * independent. Every name the library exports starts with sunheat_.
+ *
+ * Example: the exact table, as sunheat writes it.
+ *
+ *   sunheat_parameters parameters;
+ *   sunheat_parameters_init(&parameters);          (the exact run's)
+ *   fputs(sunheat_header_text(), out); fputs("\r\n", out);
+ *   sunheat_outcome outcome = sunheat_run(&parameters, write_row, out, 1, reason, sizeof reason);
+ *
+ * where write_row writes row->text (row->text_length characters) and
+ * "\r\n", and returns 1 to go on. For the values alone, fastest:
+ * sunheat_run_columns fills arrays of doubles, one per column.
+ *
+ * Reasons are written into the caller's buffer (reason, reason_size): one
+ * line, no line end, cut to fit and always terminated when reason_size is
+ * at least 1; SUNHEAT_REASON_CAPACITY holds every reason whole. A null
+ * reason (or size 0) asks for none. A null record, name, text, sink or
+ * column set is refused with a reason, never followed.
+ */
+#ifndef SUNHEAT_SUNHEAT_H
+#define SUNHEAT_SUNHEAT_H
 
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
+#define SUNHEAT_VERSION_MAJOR 1
+#define SUNHEAT_VERSION_MINOR 0
+#define SUNHEAT_VERSION_PATCH 0
+/* major * 1000000 + minor * 1000 + patch, for comparisons. */
+#define SUNHEAT_VERSION_NUMBER 1000000
+#define SUNHEAT_VERSION "1.0.0"
+
+#define SUNHEAT_REASON_CAPACITY 512
+
+#if defined(__cplusplus)
+#define SUNHEAT_NOEXCEPT noexcept
+extern "C" {
+#else
+#define SUNHEAT_NOEXCEPT
+#endif
+
+/* The library's own version, which may be newer than the header's. */
+int sunheat_version_number(void) SUNHEAT_NOEXCEPT;
+const char* sunheat_version(void) SUNHEAT_NOEXCEPT;
+
+/* An 80-bit extended value as its bits: the sign and the 15-bit biased
+ * exponent, and the 64-bit significand with its explicit integer bit.
+ * 1368, for example, is {0x4009, 0xAB00000000000000}. */
+typedef struct sunheat_extended {
+  uint16_t sign_exponent;
+  uint64_t significand;
+} sunheat_extended;
+
+/* Every parameter of the model, at the precision it has in the run. The
+ * names are sunheat-model's options with underscores (process_noise is
+ * --process-noise); the latitude is in radians here.
+ *
+ * Fill one with sunheat_parameters_init, which sets size and the exact
+ * run's values (the table sunheat writes), then change what you need.
+ * Fields are only ever added at the end: the library reads the fields that
+ * size covers and takes the exact run's values for any after them, so a
+ * program built against an older header keeps working. */
+typedef struct sunheat_parameters {
+  uint32_t size; /* sizeof(sunheat_parameters) as the caller compiled it */
+  double latitude;             /* radians, -pi/2 to pi/2 (north positive) */
+  int32_t hours;               /* hourly passes, one row each: 1 or more */
+  double initial_temperature;  /* the filter's first observation, K */
+  double process_noise;        /* Q, 0 or more (not 0 with R 0) */
+  double measurement_noise;    /* R, 0 or more (not 0 with Q 0) */
+  double initial_variance;     /* P at the start, 0 or more */
+  double transition;           /* A, the transition coefficient */
+  double stefan_boltzmann;     /* sigma, W m^-2 K^-4, 0 or more */
+  sunheat_extended solar_intensity;       /* W/m^2, 0 or more */
+  sunheat_extended heat_factor;           /* K per W/m^2 for an hour */
+  sunheat_extended year_hours;            /* hours, 1 or more */
+  sunheat_extended declination_amplitude; /* degrees, -90 to 90 */
+} sunheat_parameters;
+
+void sunheat_parameters_init(sunheat_parameters* parameters) SUNHEAT_NOEXCEPT;
+
+/* Sets one parameter from text, as sunheat-model's option of that name
+ * (without its dashes: "latitude", "process-noise"; underscores are taken
+ * for dashes) reads it: a decimal rounded once to the parameter's
+ * precision; the latitude in degrees, or in radians with the suffix "rad".
+ * Returns 1, or 0 leaving the parameters as they were, for an unknown name
+ * or a value the option refuses, with the option's own reason
+ * ("--latitude \"91\": beyond a pole; accepted: ..."); the value is quoted
+ * with its control characters escaped, and shortened if long. */
+int sunheat_set_parameter(sunheat_parameters* parameters, const char* name, const char* text, char* reason,
+                          size_t reason_size) SUNHEAT_NOEXCEPT;
+
+/* Sets one parameter from a number in the record's units (the latitude in
+ * radians), checked against the parameter's range: a double parameter
+ * takes the value as it is, hours a whole number, an extended parameter
+ * the value rounded once to the extended format (exact from a double, and
+ * from a long double where that is the extended format). Returns 1, or 0
+ * with the reason, leaving the parameters as they were. */
+int sunheat_set_parameter_number(sunheat_parameters* parameters, const char* name, double value, char* reason,
+                                 size_t reason_size) SUNHEAT_NOEXCEPT;
+int sunheat_set_parameter_long_double(sunheat_parameters* parameters, const char* name, long double value,
+                                      char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
+/* 1 when a run takes the parameters: every value finite and in its range,
+ * the noises not both 0. Otherwise 0 and the reason, naming the parameter
+ * as its option, in the record's units. */
+int sunheat_check_parameters(const sunheat_parameters* parameters, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
+/* The table's header line without its line end:
+ * "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV". */
+const char* sunheat_header_text(void) SUNHEAT_NOEXCEPT;
+
+/* One hour's row: the six values of the table's columns, each the double
+ * the run stores, and where asked for, the row's text as the table has it
+ * (143 characters, no line end; the caller's only during the call). */
+typedef struct sunheat_row {
+  int32_t hour;
+  double day;            /* Den: simulated time, days */
+  double temperature;    /* Teplota: the filter's estimate, K */
+  double sin_elevation;  /* sin elevace: sine of the sun's elevation */
+  double declination;    /* dec sun: the sun's declination, degrees */
+  double sin_hour_angle; /* sinus omega: sine of the hour angle */
+  double net_radiation;  /* zareni SV: net radiation, W/m^2 */
+  const char* text;      /* null unless the run was asked for text */
+  int32_t text_length;
+} sunheat_row;
+
+/* Called once for each row in hour order, in the caller's floating-point
+ * environment; returns nonzero to go on, 0 to stop after this row. */
+typedef int (*sunheat_row_sink)(void* context, const sunheat_row* row);
+
+typedef enum sunheat_ending {
+  SUNHEAT_COMPLETE = 0,           /* every hour's row was made */
+  SUNHEAT_STOPPED = 1,            /* the sink returned 0 */
+  SUNHEAT_INVALID_PARAMETERS = 2, /* refused (the reason says why); no row was made */
+  SUNHEAT_ARITHMETIC_FAULT = 3    /* an hour's arithmetic failed; the rows before it were made */
+} sunheat_ending;
+
+/* The arithmetic failure that ends a run where sunheat-model would report
+ * it (EInvalidOp, EZeroDivide, EOverflow). */
+typedef enum sunheat_fault {
+  SUNHEAT_NO_FAULT = 0,
+  SUNHEAT_INVALID_OPERATION = 1,
+  SUNHEAT_DIVISION_BY_ZERO = 2,
+  SUNHEAT_OVERFLOW = 3
+} sunheat_fault;
+
+typedef struct sunheat_outcome {
+  int32_t ending; /* a sunheat_ending */
+  int32_t fault;  /* a sunheat_fault: the arithmetic fault's kind, else SUNHEAT_NO_FAULT */
+  int32_t hour;   /* the fault's hour; the last row's when stopped; else -1 */
+  int32_t rows;   /* rows made: handed to the sink, or filled in the columns */
+} sunheat_outcome;
+
+/* Runs the model: hours 0 to parameters->hours - 1, each row to the sink,
+ * with its text when with_text is nonzero. The rows, their values and
+ * their text are those sunheat-model writes for the same parameters; a
+ * failing hour ends the run where sunheat-model's would end, after the
+ * same rows. The floating-point environment is switched for each row's
+ * call to the sink. An exception a C++ sink throws reaches the caller, the
+ * environment restored. */
+sunheat_outcome sunheat_run(const sunheat_parameters* parameters, sunheat_row_sink sink, void* context,
+                            int with_text, char* reason, size_t reason_size);
+
+/* Where sunheat_run_columns puts each column: arrays of at least capacity
+ * doubles, the value of hour h at index h. A null array is not filled. */
+typedef struct sunheat_columns {
+  double* day;
+  double* temperature;
+  double* sin_elevation;
+  double* declination;
+  double* sin_hour_angle;
+  double* net_radiation;
+  int32_t capacity;
+} sunheat_columns;
+
+/* The run's values without a sink: every hour's six values into the
+ * columns, the same doubles sunheat_run hands over, at the cost of the
+ * model alone (one switch of the floating-point environment a call).
+ * Refused (SUNHEAT_INVALID_PARAMETERS) when the capacity is smaller than
+ * the hours. After an arithmetic fault, the rows before its hour are
+ * filled. */
+sunheat_outcome sunheat_run_columns(const sunheat_parameters* parameters, const sunheat_columns* columns,
+                                    char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
+#if defined(__cplusplus)
+} /* extern "C" */
+
+/* For C++: the same library with its records initialised, references for
+ * pointers and the reason in the outcome. */
 namespace sunheat {
 
-// An 80-bit extended value as its bits: the sign and the 15-bit biased
-// exponent, and the 64-bit significand with its explicit integer bit.
-// 1368, for example, is {0x4009, 0xAB00000000000000}.
-struct ExtendedBits {
-  uint16_t signExponent;
-  uint64_t significand;
+inline constexpr int kReasonCapacity = SUNHEAT_REASON_CAPACITY;
+
+struct Parameters : sunheat_parameters {
+  Parameters() noexcept { sunheat_parameters_init(this); }
 };
 
-// Every parameter of the model, at the precision it has in the run. The
-// defaults are the exact run's: the one sunheat writes. The names are
-// sunheat-model's options (latitude is --latitude, processNoise is
-// --process-noise), and SetParameter reads a value as that option does.
-struct Parameters {
-  double latitude = 0.89011792;       // radians, -pi/2 to pi/2 (north positive)
-  int32_t hours = 26300;              // hourly passes, one row each: 1 or more
-  double initialTemperature = 300.0;  // the filter's first observation, K
-  double processNoise = 0.5;          // Q, 0 or more (not 0 with R 0)
-  double measurementNoise = 0.2;      // R, 0 or more (not 0 with Q 0)
-  double initialVariance = 0.6;       // P at the start, 0 or more
-  double transition = 1.0;            // A, the transition coefficient
-  double stefanBoltzmann = 5.6704e-8; // sigma, W m^-2 K^-4, 0 or more
-  // The extended ones: the nearest extended values to 1368, 0.001,
-  // 8766.24 and 23.5.
-  ExtendedBits solarIntensity = {0x4009, 0xAB00000000000000};        // W/m^2, 0 or more
-  ExtendedBits heatFactor = {0x3FF5, 0x83126E978D4FDF3B};            // K per W/m^2 for an hour
-  ExtendedBits yearHours = {0x400C, 0x88F8F5C28F5C28F6};             // hours, 1 or more
-  ExtendedBits declinationAmplitude = {0x4003, 0xBC00000000000000};  // degrees, -90 to 90
-};
-
-// Room for a reason, with its terminating zero.
-inline constexpr int kReasonCapacity = 512;
-
-// Sets one parameter from text, as sunheat-model's option of that name
-// (without its dashes: "latitude", "process-noise") reads it: a decimal
-// rounded once to the parameter's precision; the latitude in degrees, or
-// in radians with the suffix "rad". Returns false, leaving the parameters
-// as they were, for an unknown name or a value the option refuses, with
-// the option's own one-line reason in `reason`
-// ("--latitude \"91\": beyond a pole; accepted: ..."); the value is quoted
-// with its control characters escaped, and shortened if long, so that the
-// reason is one line and always fits. A null name or text is refused with
-// a reason, never followed.
-bool SetParameter(Parameters& parameters, const char* name, const char* text, char (&reason)[kReasonCapacity]);
-
-// Whether Run takes the parameters: every value finite and in its range,
-// the noises not both 0. Otherwise false and the reason, naming the
-// parameter as its option, in the record's units ("--latitude: beyond a
-// pole; accepted: -1.5707963267948966 to 1.5707963267948966 (radians, as
-// the record holds it)").
-bool CheckParameters(const Parameters& parameters, char (&reason)[kReasonCapacity]);
-
-// One hour's row: the six values of the table's columns, each the double
-// the run stores, and where asked for, the row's text as the table has it
-// (143 characters, no line end; the text is the caller's only during the
-// call).
-struct Row {
-  int32_t hour;
-  double dayNumber;      // Den: simulated time, days
-  double temperature;    // Teplota: the filter's estimate, K
-  double sinElevation;   // sin elevace: sine of the sun's elevation
-  double declination;    // dec sun: the sun's declination, degrees
-  double sinHourAngle;   // sinus omega: sine of the hour angle
-  double netRadiation;   // zareni SV: net radiation, W/m^2
-  const char* text;      // null unless the run was asked for text
-  int32_t textLength;
-};
-
-// Called once for each row in hour order; returns false to stop the run
-// after this row.
+using ExtendedBits = sunheat_extended;
+using Row = sunheat_row;
 using RowSink = bool (*)(void* context, const Row& row);
 
-// The table's header line without its line end:
-// "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV".
-const char* HeaderText();
-
 enum class Ending : uint8_t {
-  Complete,           // every hour's row was handed over
-  Stopped,            // the sink returned false
-  InvalidParameters,  // CheckParameters refused them; no row was made
-  ArithmeticFault,    // an hour's arithmetic failed; the rows before it were handed over
+  Complete = SUNHEAT_COMPLETE,
+  Stopped = SUNHEAT_STOPPED,
+  InvalidParameters = SUNHEAT_INVALID_PARAMETERS,
+  ArithmeticFault = SUNHEAT_ARITHMETIC_FAULT,
 };
-
-// The arithmetic failure that ends a run where sunheat-model would report
-// it (EInvalidOp, EZeroDivide, EOverflow).
-enum class Fault : uint8_t { None, InvalidOperation, DivisionByZero, Overflow };
+enum class Fault : uint8_t {
+  None = SUNHEAT_NO_FAULT,
+  InvalidOperation = SUNHEAT_INVALID_OPERATION,
+  DivisionByZero = SUNHEAT_DIVISION_BY_ZERO,
+  Overflow = SUNHEAT_OVERFLOW,
+};
 
 struct Outcome {
   Ending ending;
-  Fault fault;   // ArithmeticFault's kind, else None
-  int32_t hour;  // ArithmeticFault: the hour that failed; Stopped: the last row's hour; else -1
-  int32_t rows;  // rows handed to the sink
+  Fault fault;
+  int32_t hour;
+  int32_t rows;
   char reason[kReasonCapacity];  // InvalidParameters: why; else empty
 };
 
 enum TextChoice : bool { kValuesOnly = false, kWithText = true };
 
-// Runs the model: hours 0 to parameters.hours - 1, each row to the sink.
-// The rows, their values and their text are those sunheat-model writes
-// for the same parameters; a failing hour ends the run where
-// sunheat-model's would end, after the same rows. A null sink is refused
-// as InvalidParameters, with a reason.
-Outcome Run(const Parameters& parameters, RowSink sink, void* context, TextChoice text = kValuesOnly);
+inline bool SetParameter(Parameters& parameters, const char* name, const char* text,
+                         char (&reason)[kReasonCapacity]) noexcept {
+  return sunheat_set_parameter(&parameters, name, text, reason, sizeof reason) != 0;
+}
+inline bool CheckParameters(const Parameters& parameters, char (&reason)[kReasonCapacity]) noexcept {
+  return sunheat_check_parameters(&parameters, reason, sizeof reason) != 0;
+}
+inline const char* HeaderText() noexcept { return sunheat_header_text(); }
+
+namespace detail {
+inline Outcome OutcomeOf(const sunheat_outcome& outcome, Outcome& result) {
+  result.ending = static_cast<Ending>(outcome.ending);
+  result.fault = static_cast<Fault>(outcome.fault);
+  result.hour = outcome.hour;
+  result.rows = outcome.rows;
+  return result;
+}
+struct SinkCall {
+  RowSink sink;
+  void* context;
+};
+}  // namespace detail
+
+// A sink that throws: the exception reaches the caller, the environment
+// restored.
+inline Outcome Run(const Parameters& parameters, RowSink sink, void* context, TextChoice text = kValuesOnly) {
+  Outcome result;
+  detail::SinkCall call{sink, context};
+  const sunheat_row_sink trampoline = [](void* given, const sunheat_row* row) -> int {
+    const auto* c = static_cast<detail::SinkCall*>(given);
+    return c->sink(c->context, *row) ? 1 : 0;
+  };
+  const sunheat_outcome outcome = sunheat_run(&parameters, sink == nullptr ? nullptr : trampoline, &call,
+                                              text == kWithText, result.reason, sizeof result.reason);
+  return detail::OutcomeOf(outcome, result);
+}
+
+inline Outcome RunColumns(const Parameters& parameters, const sunheat_columns& columns) noexcept {
+  Outcome result;
+  return detail::OutcomeOf(sunheat_run_columns(&parameters, &columns, result.reason, sizeof result.reason), result);
+}
 
 }  // namespace sunheat
+#endif
+
+#endif /* SUNHEAT_SUNHEAT_H */

@@ -36,7 +36,7 @@ struct TableSink {
 
 bool Collect(void* context, const sunheat::Row& row) {
   auto& sink = *static_cast<TableSink*>(context);
-  if (row.text != nullptr) sink.bytes.append(row.text, row.textLength).append("\r\n");
+  if (row.text != nullptr) sink.bytes.append(row.text, row.text_length).append("\r\n");
   sink.rows.push_back(row);
   sink.rows.back().text = nullptr;  // the text is not ours after the call
   return row.hour != sink.stopAfter;
@@ -89,17 +89,17 @@ const char* FaultClass(sunheat::Fault fault) {
 bool SameParameters(const sunheat::Parameters& a, const sunheat::Parameters& b) {
   const auto sameDouble = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   const auto sameExtended = [](sunheat::ExtendedBits x, sunheat::ExtendedBits y) {
-    return x.signExponent == y.signExponent && x.significand == y.significand;
+    return x.sign_exponent == y.sign_exponent && x.significand == y.significand;
   };
   return sameDouble(a.latitude, b.latitude) && a.hours == b.hours &&
-         sameDouble(a.initialTemperature, b.initialTemperature) && sameDouble(a.processNoise, b.processNoise) &&
-         sameDouble(a.measurementNoise, b.measurementNoise) && sameDouble(a.initialVariance, b.initialVariance) &&
-         sameDouble(a.transition, b.transition) && sameDouble(a.stefanBoltzmann, b.stefanBoltzmann) &&
-         sameExtended(a.solarIntensity, b.solarIntensity) && sameExtended(a.heatFactor, b.heatFactor) &&
-         sameExtended(a.yearHours, b.yearHours) && sameExtended(a.declinationAmplitude, b.declinationAmplitude);
+         sameDouble(a.initial_temperature, b.initial_temperature) && sameDouble(a.process_noise, b.process_noise) &&
+         sameDouble(a.measurement_noise, b.measurement_noise) && sameDouble(a.initial_variance, b.initial_variance) &&
+         sameDouble(a.transition, b.transition) && sameDouble(a.stefan_boltzmann, b.stefan_boltzmann) &&
+         sameExtended(a.solar_intensity, b.solar_intensity) && sameExtended(a.heat_factor, b.heat_factor) &&
+         sameExtended(a.year_hours, b.year_hours) && sameExtended(a.declination_amplitude, b.declination_amplitude);
 }
 
-TEST(Library, DefaultsAreTheExactRun) {
+TEST(Library, TheInitialisedRecordIsTheExactRun) {
   const ModelParameters defaults = ModelParametersOf(sunheat::Parameters{});
   EXPECT_EQ(std::memcmp(&defaults.latitude, &kExactRun.latitude, sizeof(double)), 0);
   EXPECT_EQ(defaults.hours, kExactRun.hours);
@@ -132,8 +132,8 @@ TEST(Library, TheExactRunIsTheTable) {
   for (const size_t hour : {size_t{0}, size_t{12}, size_t{4000}, size_t{26299}}) {
     const sunheat::Row& row = sink.rows[hour];
     const char* line = sink.bytes.c_str() + kHeaderBytes + hour * kRowBytes;
-    const double values[] = {row.dayNumber,   row.temperature,  row.sinElevation,
-                             row.declination, row.sinHourAngle, row.netRadiation};
+    const double values[] = {row.day,   row.temperature,  row.sin_elevation,
+                             row.declination, row.sin_hour_angle, row.net_radiation};
     for (int field = 0; field < 6; ++field) {
       const double read = std::strtod(line + field * 24, nullptr);
       EXPECT_NEAR(read, values[field], std::abs(values[field]) * 1e-14 + 1e-300) << "hour " << hour << " field " << field;
@@ -220,10 +220,10 @@ TEST(Library, ValuesOnlyGivesTheSameValuesWithoutText) {
   for (size_t hour = 0; hour < 100; ++hour) {
     const sunheat::Row& a = without.rows[hour];
     const sunheat::Row& b = withText.rows[hour];
-    const double valuesA[] = {a.dayNumber, a.temperature, a.sinElevation, a.declination, a.sinHourAngle, a.netRadiation};
-    const double valuesB[] = {b.dayNumber, b.temperature, b.sinElevation, b.declination, b.sinHourAngle, b.netRadiation};
+    const double valuesA[] = {a.day, a.temperature, a.sin_elevation, a.declination, a.sin_hour_angle, a.net_radiation};
+    const double valuesB[] = {b.day, b.temperature, b.sin_elevation, b.declination, b.sin_hour_angle, b.net_radiation};
     EXPECT_EQ(a.hour, static_cast<int32_t>(hour));
-    EXPECT_EQ(a.textLength, 0);
+    EXPECT_EQ(a.text_length, 0);
     EXPECT_EQ(std::memcmp(valuesA, valuesB, sizeof valuesA), 0) << hour;
   }
 }
@@ -236,20 +236,20 @@ TEST(Library, InvalidRecordsAreRefusedWithTheirOption) {
       {[](sunheat::Parameters& p) { p.latitude = 1.5707963267948968; }, "--latitude: beyond a pole"},
       {[](sunheat::Parameters& p) { p.hours = 0; }, "--hours: out of range"},
       {[](sunheat::Parameters& p) { p.hours = -5; }, "--hours: out of range"},
-      {[](sunheat::Parameters& p) { p.initialTemperature = HUGE_VAL; }, "--initial-temperature: not a finite number"},
-      {[](sunheat::Parameters& p) { p.processNoise = -1e-300; }, "--process-noise: below 0"},
-      {[](sunheat::Parameters& p) { p.initialVariance = -1; }, "--initial-variance: below 0"},
-      {[](sunheat::Parameters& p) { p.processNoise = p.measurementNoise = 0; }, "both 0 make the gain's divisor 0"},
-      {[](sunheat::Parameters& p) { p.solarIntensity = {0x8009, 0xAB00000000000000}; }, "--solar-intensity: below 0"},
-      {[](sunheat::Parameters& p) { p.yearHours = {0x3FFE, 0xFFFFFFFFFFFFFFFF}; }, "--year-hours: below 1"},
-      {[](sunheat::Parameters& p) { p.declinationAmplitude = {0x4005, 0xB400000000000001}; },
+      {[](sunheat::Parameters& p) { p.initial_temperature = HUGE_VAL; }, "--initial-temperature: not a finite number"},
+      {[](sunheat::Parameters& p) { p.process_noise = -1e-300; }, "--process-noise: below 0"},
+      {[](sunheat::Parameters& p) { p.initial_variance = -1; }, "--initial-variance: below 0"},
+      {[](sunheat::Parameters& p) { p.process_noise = p.measurement_noise = 0; }, "both 0 make the gain's divisor 0"},
+      {[](sunheat::Parameters& p) { p.solar_intensity = {0x8009, 0xAB00000000000000}; }, "--solar-intensity: below 0"},
+      {[](sunheat::Parameters& p) { p.year_hours = {0x3FFE, 0xFFFFFFFFFFFFFFFF}; }, "--year-hours: below 1"},
+      {[](sunheat::Parameters& p) { p.declination_amplitude = {0x4005, 0xB400000000000001}; },
        "--declination-amplitude: out of range"},
       // An infinity, a NaN, an unnormal (integer bit clear) and a
       // pseudo-denormal (integer bit set at exponent 0).
-      {[](sunheat::Parameters& p) { p.heatFactor = {0x7FFF, 0x8000000000000000}; }, "--heat-factor: not a finite"},
-      {[](sunheat::Parameters& p) { p.heatFactor = {0xFFFF, 0xC000000000000000}; }, "--heat-factor: not a finite"},
-      {[](sunheat::Parameters& p) { p.yearHours = {0x400C, 0x08F8F5C28F5C28F6}; }, "--year-hours: not a finite"},
-      {[](sunheat::Parameters& p) { p.solarIntensity = {0x0000, 0x8000000000000001}; },
+      {[](sunheat::Parameters& p) { p.heat_factor = {0x7FFF, 0x8000000000000000}; }, "--heat-factor: not a finite"},
+      {[](sunheat::Parameters& p) { p.heat_factor = {0xFFFF, 0xC000000000000000}; }, "--heat-factor: not a finite"},
+      {[](sunheat::Parameters& p) { p.year_hours = {0x400C, 0x08F8F5C28F5C28F6}; }, "--year-hours: not a finite"},
+      {[](sunheat::Parameters& p) { p.solar_intensity = {0x0000, 0x8000000000000001}; },
        "--solar-intensity: not a finite"},
   };
   for (const auto& [change, named] : cases) {
@@ -266,9 +266,9 @@ TEST(Library, InvalidRecordsAreRefusedWithTheirOption) {
   // The edges themselves are taken.
   sunheat::Parameters edges;
   edges.latitude = -1.5707963267948966;
-  edges.yearHours = {0x3FFF, 0x8000000000000000};              // 1
-  edges.declinationAmplitude = {0xC005, 0xB400000000000000};   // -90
-  edges.processNoise = 0;
+  edges.year_hours = {0x3FFF, 0x8000000000000000};              // 1
+  edges.declination_amplitude = {0xC005, 0xB400000000000000};   // -90
+  edges.process_noise = 0;
   char reason[sunheat::kReasonCapacity];
   EXPECT_TRUE(sunheat::CheckParameters(edges, reason)) << reason;
 }
@@ -315,15 +315,15 @@ TEST(Library, NullArgumentsAreRefused) {
   const sunheat::Parameters before = parameters;
   char reason[sunheat::kReasonCapacity];
   EXPECT_FALSE(sunheat::SetParameter(parameters, nullptr, "40", reason));
-  EXPECT_STREQ(reason, "SetParameter: the name is a null pointer");
+  EXPECT_STREQ(reason, "sunheat_set_parameter: the name is a null pointer");
   EXPECT_FALSE(sunheat::SetParameter(parameters, "latitude", nullptr, reason));
-  EXPECT_STREQ(reason, "SetParameter: the text is a null pointer");
+  EXPECT_STREQ(reason, "sunheat_set_parameter: the text is a null pointer");
   EXPECT_TRUE(SameParameters(before, parameters));
   const sunheat::Outcome outcome = sunheat::Run(parameters, nullptr, nullptr);
   EXPECT_EQ(outcome.ending, sunheat::Ending::InvalidParameters);
   EXPECT_EQ(outcome.rows, 0);
   EXPECT_EQ(outcome.hour, -1);
-  EXPECT_STREQ(outcome.reason, "Run: the sink is a null pointer");
+  EXPECT_STREQ(outcome.reason, "sunheat_run: the sink is a null pointer");
 }
 
 // A record's reason speaks of the record's units: its latitude is radians.
@@ -416,8 +416,8 @@ TEST(Library, TheCallersEnvironmentIsAsItWas) {
     EXPECT_TRUE(found == expected) << what << ": rounding " << found.rounding << " raised " << found.raised;
   };
   sunheat::Parameters faulting;
-  faulting.initialTemperature = 1e300;
-  faulting.heatFactor = {0, 0};
+  faulting.initial_temperature = 1e300;
+  faulting.heat_factor = {0, 0};
   sunheat::Parameters invalid;
   invalid.hours = 0;
   sunheat::Parameters shortRun;
@@ -508,11 +508,11 @@ TEST(Library, TheCallersProcessorEnvironmentChangesNothing) {
     bool refusedEach = true;
     for (const auto& [name, text] : refusedDenormals) refusedEach &= !sunheat::SetParameter(p, name, text, reason);
     sunheat::Parameters denormalSigma;
-    denormalSigma.stefanBoltzmann = -1e-310;
+    denormalSigma.stefan_boltzmann = -1e-310;
     const bool sigmaRefused = !sunheat::CheckParameters(denormalSigma, reason);
     sunheat::Parameters noiseDenormal;
-    noiseDenormal.processNoise = 1e-310;
-    noiseDenormal.measurementNoise = 0;
+    noiseDenormal.process_noise = 1e-310;
+    noiseDenormal.measurement_noise = 0;
     const bool noiseTaken = sunheat::CheckParameters(noiseDenormal, reason);
     const bool latitudeRead = sunheat::SetParameter(p, "latitude", "1e-320", reason);
     fedisableexcept(FE_ALL_EXCEPT);
@@ -547,7 +547,7 @@ TEST(Library, ASinksRoundingIsKeptAfterTheRun) {
 // changes the other's rows.
 TEST(Library, TwoThreadsAtOnceGiveWhatEachGivesAlone) {
   sunheat::Parameters faulting;
-  faulting.initialTemperature = 1e300;
+  faulting.initial_temperature = 1e300;
   faulting.hours = 10;
   sunheat::Parameters south;
   char reason[sunheat::kReasonCapacity];

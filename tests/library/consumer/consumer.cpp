@@ -10,7 +10,7 @@ namespace {
 
 bool WriteRow(void* context, const sunheat::Row& row) {
   FILE* out = static_cast<FILE*>(context);
-  return std::fwrite(row.text, 1, row.textLength, out) == static_cast<size_t>(row.textLength) &&
+  return std::fwrite(row.text, 1, row.text_length, out) == static_cast<size_t>(row.text_length) &&
          std::fputs("\r\n", out) >= 0;
 }
 

@@ -1,0 +1,261 @@
+// The C interface's own promises, called as a C program calls them: the
+// record's set-up and growth, numbers as well as text, the caller's reason
+// buffer of any size, and the columns entry against the row sink.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "library/library_parameters.h"
+#include "sunheat/sunheat.h"
+
+namespace {
+
+sunheat_parameters Exact() {
+  sunheat_parameters parameters;
+  sunheat_parameters_init(&parameters);
+  return parameters;
+}
+
+bool SameBytes(const sunheat_parameters& a, const sunheat_parameters& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(CInterface, TheVersionIsTheHeadersAndTheProjects) {
+  EXPECT_EQ(sunheat_version_number(), SUNHEAT_VERSION_NUMBER);
+  EXPECT_STREQ(sunheat_version(), SUNHEAT_VERSION);
+  EXPECT_STREQ(SUNHEAT_VERSION, SUNHEAT_PROJECT_VERSION);
+  EXPECT_EQ(SUNHEAT_VERSION_NUMBER,
+            SUNHEAT_VERSION_MAJOR * 1000000 + SUNHEAT_VERSION_MINOR * 1000 + SUNHEAT_VERSION_PATCH);
+}
+
+// A record smaller than the first published one was never set up; a
+// larger one, from a newer header, keeps the fields this library does not
+// know, and a setter writes none of them.
+TEST(CInterface, TheRecordsSizeDecidesWhatIsRead) {
+  char reason[SUNHEAT_REASON_CAPACITY];
+  sunheat_parameters zeroed;
+  std::memset(&zeroed, 0, sizeof zeroed);
+  EXPECT_EQ(sunheat_check_parameters(&zeroed, reason, sizeof reason), 0);
+  EXPECT_STREQ(reason, ("the parameters' size is 0, below a record's " + std::to_string(sizeof(sunheat_parameters)) +
+                        ": set them up with sunheat_parameters_init")
+                           .c_str());
+  sunheat_parameters shorter = Exact();
+  shorter.size = sizeof(sunheat_parameters) - 1;
+  EXPECT_EQ(sunheat_set_parameter(&shorter, "hours", "5", reason, sizeof reason), 0);
+  EXPECT_EQ(shorter.hours, 26300);
+
+  struct Newer {
+    sunheat_parameters known;
+    double later;
+  } newer;
+  sunheat_parameters_init(&newer.known);
+  newer.known.size = sizeof newer;
+  newer.later = 42.5;
+  EXPECT_EQ(sunheat_set_parameter(&newer.known, "hours", "48", reason, sizeof reason), 1) << reason;
+  EXPECT_EQ(newer.known.hours, 48);
+  EXPECT_EQ(newer.known.size, sizeof newer);
+  EXPECT_EQ(newer.later, 42.5);
+  EXPECT_EQ(sunheat_check_parameters(&newer.known, reason, sizeof reason), 1);
+}
+
+// Numbers in the record's units, held to each parameter's range on both
+// sides of its edges; a refusal leaves the record as it was.
+TEST(CInterface, NumbersAreHeldToTheirRanges) {
+  struct Case {
+    const char* name;
+    double value;
+    bool taken;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"latitude", 1.5707963267948966, true, ""},
+      {"latitude", 1.5707963267948968, false,
+       "--latitude: beyond a pole; accepted: -1.5707963267948966 to 1.5707963267948966 (radians, as the record holds "
+       "it)"},
+      {"hours", 1, true, ""},
+      {"hours", 2147483647, true, ""},
+      {"hours", 0, false, "--hours 0: out of range; accepted: a whole number from 1 to 2147483647"},
+      {"hours", 2147483648.0, false, "--hours 2147483648: out of range; accepted: a whole number from 1 to 2147483647"},
+      {"hours", 12.5, false, "--hours 12.5: not a whole number; accepted: a whole number from 1 to 2147483647"},
+      {"process_noise", 0, true, ""},
+      {"process-noise", -0x1p-1074, false, "--process-noise: below 0; accepted: 0 or more, not 0 with --measurement-noise 0"},
+      {"year_hours", 1, true, ""},
+      {"year_hours", 0.9999999999999999, false, "--year-hours: below 1; accepted: 1 or more"},
+      {"declination_amplitude", -90, true, ""},
+      {"declination_amplitude", -90.00000000000001, false, "--declination-amplitude: out of range; accepted: -90 to 90"},
+      {"initial_temperature", __builtin_inf(), false, "--initial-temperature: not a finite number; accepted: any finite number"},
+      {"--latitude", 0.5, false, "\"--latitude\": no such parameter; the names are the options' without their dashes"},
+      {"latitude=1", 0.5, false, "\"latitude=1\": no such parameter"},
+  };
+  for (const Case& c : cases) {
+    sunheat_parameters parameters = Exact();
+    const sunheat_parameters before = parameters;
+    char reason[SUNHEAT_REASON_CAPACITY];
+    EXPECT_EQ(sunheat_set_parameter_number(&parameters, c.name, c.value, reason, sizeof reason), c.taken ? 1 : 0)
+        << c.name << " " << c.value;
+    EXPECT_STREQ(reason, c.reason) << c.name << " " << c.value;
+    if (!c.taken) {
+      EXPECT_TRUE(SameBytes(parameters, before)) << c.name;
+    }
+  }
+}
+
+// A number means what the same text means: 1368.5 as a double and as
+// text set the same extended bits; 0.001 as a double is the double's
+// exact value, not the decimal's (the text rounds the decimal once).
+TEST(CInterface, ANumberAndItsTextAgree) {
+  char reason[SUNHEAT_REASON_CAPACITY];
+  sunheat_parameters byNumber = Exact(), byText = Exact();
+  const std::pair<const char*, double> exact[] = {{"solar_intensity", 1368.5}, {"year_hours", 8766.25},
+                                                   {"initial_temperature", 287.125}, {"latitude", 0.5},
+                                                   {"hours", 4000}};
+  for (const auto& [name, value] : exact) {
+    ASSERT_EQ(sunheat_set_parameter_number(&byNumber, name, value, reason, sizeof reason), 1) << reason;
+    const std::string text = std::to_string(value) + (std::strcmp(name, "latitude") == 0 ? "rad" : "");
+    ASSERT_EQ(sunheat_set_parameter(&byText, name, text.c_str(), reason, sizeof reason), 1) << reason;
+  }
+  EXPECT_TRUE(SameBytes(byNumber, byText));
+  sunheat_parameters decimal = Exact(), binary = Exact();
+  ASSERT_EQ(sunheat_set_parameter(&decimal, "heat-factor", "0.001", reason, sizeof reason), 1);
+  ASSERT_EQ(sunheat_set_parameter_number(&binary, "heat-factor", 0.001, reason, sizeof reason), 1);
+  EXPECT_EQ(decimal.heat_factor.significand, 0x83126E978D4FDF3Bu);  // 0.001 rounded once to 64 bits
+  EXPECT_EQ(binary.heat_factor.significand, 0x83126E978D4FE000u);   // the double 0.001, widened
+  long double extended = 0.001L;
+  ASSERT_EQ(sunheat_set_parameter_long_double(&binary, "heat-factor", extended, reason, sizeof reason), 1);
+  // Where long double is the extended format, 0.001L is the decimal
+  // rounded once, as the text is.
+  if (LDBL_MANT_DIG == 64) {
+    EXPECT_EQ(binary.heat_factor.significand, 0x83126E978D4FDF3Bu);
+  }
+  EXPECT_EQ(sunheat_set_parameter_long_double(&binary, "hours", 10.0L, reason, sizeof reason), 1);
+  EXPECT_EQ(binary.hours, 10);
+}
+
+TEST(CInterface, Binary128RoundsOnceToNearestEven) {
+  // 1 + f 2^-112 for a 112-bit fraction f: the 64-bit result keeps the top
+  // 63 fraction bits; the 49 below are the rounded rest.
+  struct Case {
+    uint64_t high, low;
+    uint16_t signExponent;
+    uint64_t significand;
+  };
+  const uint64_t half = uint64_t{1} << 48;  // of the low word: the rest's half
+  const Case cases[] = {
+      {0x3FFF000000000000, 0, 0x3FFF, 0x8000000000000000},                  // 1
+      {0x3FFF000000000000, half, 0x3FFF, 0x8000000000000000},               // 1 + half a unit: to even, down
+      {0x3FFF000000000000, half + 1, 0x3FFF, 0x8000000000000001},           // just above the half: up
+      {0x3FFF000000000000, (uint64_t{1} << 49) | half, 0x3FFF, 0x8000000000000002},  // odd and a half: up to even
+      {0xBFFFFFFFFFFFFFFF, ~uint64_t{0}, 0xC000, 0x8000000000000000},       // -(2 - 2^-112): carried to -2
+      {0x0000000000000000, uint64_t{1} << 49, 0x0000, 0x0000000000000001},  // the smallest subnormal's multiple
+      {0x0000FFFFFFFFFFFF, ~uint64_t{0}, 0x0001, 0x8000000000000000},       // a subnormal rounded to the smallest normal
+      {0x7FFEFFFFFFFFFFFF, ~uint64_t{0}, 0x7FFF, 0x8000000000000000},       // the largest binary128: infinity
+  };
+  for (const Case& c : cases) {
+    const sunheat_extended e = ExtendedFromBinary128(c.high, c.low);
+    EXPECT_EQ(e.sign_exponent, c.signExponent) << std::hex << c.high << " " << c.low;
+    EXPECT_EQ(e.significand, c.significand) << std::hex << c.high << " " << c.low;
+  }
+}
+
+// Any buffer: cut to fit and terminated, or none at all.
+TEST(CInterface, AReasonFitsTheCallersBuffer) {
+  sunheat_parameters parameters = Exact();
+  char small[8];
+  std::memset(small, 'x', sizeof small);
+  EXPECT_EQ(sunheat_set_parameter(&parameters, "latitude", "91", small, sizeof small), 0);
+  EXPECT_STREQ(small, "--latit");
+  char one[1] = {'x'};
+  EXPECT_EQ(sunheat_set_parameter(&parameters, "latitude", "91", one, 1), 0);
+  EXPECT_EQ(one[0], '\0');
+  EXPECT_EQ(sunheat_set_parameter(&parameters, "latitude", "91", nullptr, 0), 0);
+  EXPECT_EQ(sunheat_set_parameter(nullptr, "latitude", "40", nullptr, 0), 0);
+  char reason[SUNHEAT_REASON_CAPACITY];
+  EXPECT_EQ(sunheat_set_parameter_number(nullptr, "latitude", 0.5, reason, sizeof reason), 0);
+  EXPECT_STREQ(reason, "the parameters are a null pointer");
+  EXPECT_EQ(sunheat_set_parameter_number(&parameters, nullptr, 0.5, reason, sizeof reason), 0);
+  EXPECT_STREQ(reason, "sunheat_set_parameter_number: the name is a null pointer");
+  sunheat_parameters_init(nullptr);  // nothing to fill: no crash
+}
+
+struct Collected {
+  std::vector<sunheat_row> rows;
+};
+int Collect(void* context, const sunheat_row* row) {
+  static_cast<Collected*>(context)->rows.push_back(*row);
+  return 1;
+}
+
+struct Columns {
+  explicit Columns(int32_t n) : day(n, -1), temperature(n, -1), sinElevation(n, -1), declination(n, -1),
+                                sinHourAngle(n, -1), netRadiation(n, -1) {}
+  sunheat_columns Pointers(int32_t capacity) {
+    return sunheat_columns{day.data(), temperature.data(), sinElevation.data(), declination.data(),
+                           sinHourAngle.data(), netRadiation.data(), capacity};
+  }
+  std::vector<double> day, temperature, sinElevation, declination, sinHourAngle, netRadiation;
+};
+
+bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The columns hold the row sink's values bit for bit, and end where its
+// run ends, for complete runs and faults alike.
+TEST(CInterface, TheColumnsAreTheRowsValues) {
+  const std::vector<std::vector<std::pair<const char*, const char*>>> runs = {
+      {},
+      {{"latitude", "-33.9"}, {"hours", "3000"}, {"year-hours", "240"}},
+      {{"initial-temperature", "1e300"}, {"hours", "10"}},
+      {{"heat-factor", "1e4900"}, {"hours", "40"}},
+  };
+  for (const auto& settings : runs) {
+    sunheat_parameters parameters = Exact();
+    char reason[SUNHEAT_REASON_CAPACITY];
+    for (const auto& [name, text] : settings) ASSERT_EQ(sunheat_set_parameter(&parameters, name, text, reason, sizeof reason), 1);
+    Collected collected;
+    const sunheat_outcome bySink = sunheat_run(&parameters, Collect, &collected, 0, reason, sizeof reason);
+    Columns columns(parameters.hours);
+    const sunheat_columns pointers = columns.Pointers(parameters.hours);
+    const sunheat_outcome byColumns = sunheat_run_columns(&parameters, &pointers, reason, sizeof reason);
+    EXPECT_EQ(std::memcmp(&bySink, &byColumns, sizeof bySink), 0) << byColumns.ending << " " << byColumns.hour;
+    ASSERT_EQ(collected.rows.size(), static_cast<size_t>(byColumns.rows));
+    for (int32_t hour = 0; hour < byColumns.rows; ++hour) {
+      const sunheat_row& row = collected.rows[hour];
+      ASSERT_TRUE(SameDouble(row.day, columns.day[hour]) && SameDouble(row.temperature, columns.temperature[hour]) &&
+                  SameDouble(row.sin_elevation, columns.sinElevation[hour]) &&
+                  SameDouble(row.declination, columns.declination[hour]) &&
+                  SameDouble(row.sin_hour_angle, columns.sinHourAngle[hour]) &&
+                  SameDouble(row.net_radiation, columns.netRadiation[hour]))
+          << "hour " << hour;
+    }
+    // Past the rows made, nothing written.
+    if (byColumns.rows < parameters.hours) {
+      EXPECT_EQ(columns.temperature[byColumns.rows], -1);
+    }
+  }
+}
+
+TEST(CInterface, TheColumnsMustHoldTheRun) {
+  sunheat_parameters parameters = Exact();
+  char reason[SUNHEAT_REASON_CAPACITY];
+  ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "100", reason, sizeof reason), 1);
+  Columns columns(100);
+  sunheat_columns pointers = columns.Pointers(99);
+  sunheat_outcome outcome = sunheat_run_columns(&parameters, &pointers, reason, sizeof reason);
+  EXPECT_EQ(outcome.ending, SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "sunheat_run_columns: the columns hold 99 rows, the run has 100");
+  EXPECT_EQ(columns.day[0], -1);
+  pointers = columns.Pointers(100);
+  pointers.day = nullptr;  // not wanted
+  pointers.net_radiation = nullptr;
+  outcome = sunheat_run_columns(&parameters, &pointers, reason, sizeof reason);
+  EXPECT_EQ(outcome.ending, SUNHEAT_COMPLETE);
+  EXPECT_EQ(outcome.rows, 100);
+  EXPECT_EQ(columns.day[0], -1);
+  EXPECT_EQ(columns.netRadiation[99], -1);
+  EXPECT_NE(columns.temperature[99], -1);
+  outcome = sunheat_run_columns(&parameters, nullptr, reason, sizeof reason);
+  EXPECT_EQ(outcome.ending, SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "sunheat_run_columns: the columns are a null pointer");
+}
+
+}  // namespace
