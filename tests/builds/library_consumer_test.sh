@@ -26,7 +26,7 @@ cp -r "$source/tests/library/consumer" "$work/project"
 cmake -S "$work/project" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake" > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-programs=("$work/cmake/consumer")
+programs=("$work/cmake/consumer" "$work/cmake/consumer_c")
 echo "built with find_package(sunheat CONFIG)"
 
 if command -v pkg-config > /dev/null; then
@@ -34,7 +34,9 @@ if command -v pkg-config > /dev/null; then
   flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs sunheat)
   # shellcheck disable=SC2086
   g++ -std=c++17 -O2 "$work/project/consumer.cpp" $flags -o "$work/consumer-pc"
-  programs+=("$work/consumer-pc")
+  # shellcheck disable=SC2086
+  gcc -std=c99 -Wall -Wextra -pedantic -Werror -O2 "$work/project/consumer.c" $flags -o "$work/consumer-c-pc"
+  programs+=("$work/consumer-pc" "$work/consumer-c-pc")
   echo "built with pkg-config: $flags"
 else
   echo "pkg-config is not installed: not built with its flags"
@@ -53,4 +55,11 @@ for program in "${programs[@]}"; do
   [ $status -eq 2 ] && grep -q -- '--latitude "95": beyond a pole' "$work/refused" ||
     { echo "$program: latitude 95: status $status, $(cat "$work/refused")"; exit 1; }
 done
-echo "each writes the exact table, sunheat-model's for other parameters, and refuses what it refuses"
+# The columns entry from C: the temperatures of the table's second column.
+"$work/cmake/consumer_c" columns latitude -12.5 hours 3000 > "$work/columns"
+[ "$(wc -l < "$work/columns")" -eq 3000 ] || { echo "consumer_c columns: $(wc -l < "$work/columns") lines, not 3000"; exit 1; }
+# Each 17-digit temperature agrees with the table's 15-digit field.
+paste -d' ' "$work/columns" <("$model" --latitude -12.5 --hours 3000 | tail -n +2 | cut -d';' -f2) |
+  awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > 1e-12 * ($1 < 0 ? -$1 : $1)) { print "hour " NR-1 ": " $0; bad = 1 } } END { exit bad }' ||
+  { echo "consumer_c columns: temperatures not the table's"; exit 1; }
+echo "each writes the exact table, sunheat-model's for other parameters, and refuses what it refuses; the C columns hold the table's temperatures"
