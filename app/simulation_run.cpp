@@ -1,35 +1,25 @@
 #include "app/simulation_run.h"
 
-#include "model/energy_balance_filter.h"
-#include "model/solar_geometry.h"
+#include "model/model_hour.h"
 #include "numeric/extended.h"
 #include "process/check_io.h"
 #include "output/text_channel.h"
 #include "process/failure_frame.h"
 #include "table/table_writer.h"
 
-void RunPass(SimulationState& s, const SiteTerms& site, const FluxTerms& flux, int32_t hour) {
-  using numeric::Widen;
-  SolarGeometry(s, site, hour);
-  EnergyBalanceFilter(s, flux);
-  // Each stored double widened exactly.
-  WriteRow(TableRow{.dayNumber = Widen(s.dayNumber),
-                    .estimatedTemperature = Widen(s.estimatedTemperature),
-                    .sinElevation = Widen(s.sinElevation),
-                    .declination = Widen(s.declination),
-                    .sinHourAngle = Widen(s.sinHourAngle),
-                    .netRadiation = Widen(s.netRadiation)});
+void RunPass(SimulationState& s, const RunTerms& terms, int32_t hour) {
+  ModelHour(s, terms, hour);
+  WriteRow(WidenedRow(ReportedValuesOf(s).of));
 }
 
 void RunTable(SimulationState& state, const ModelParameters& parameters, SineSource sines,
               void (*beforePass)(int32_t hour)) {
-  const SiteTerms site = SiteTermsOf(state, parameters, sines);
-  const FluxTerms flux = FluxTermsOf(parameters);
+  const RunTerms terms = RunTermsOf(state, parameters, sines);
   WriteHeader();
   CheckIo();
   for (int32_t hour = 0; hour != parameters.hours; ++hour) {
     if (beforePass != nullptr) beforePass(hour);
-    RunPass(state, site, flux, hour);
+    RunPass(state, terms, hour);
     CheckIo();
   }
 }

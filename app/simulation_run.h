@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-#include "model/energy_balance_filter.h"
+#include "model/model_hour.h"
 #include "model/model_parameters.h"
 #include "model/simulation_state.h"
-#include "model/solar_geometry.h"
 
 inline constexpr int32_t kRunHours = kExactRun.hours;
 
@@ -22,8 +21,8 @@ struct RunHooks {
   void (*beforePass)(int32_t hour);
 };
 
-// One pass: SolarGeometry, EnergyBalanceFilter, WriteRow (no check).
-void RunPass(SimulationState& state, const SiteTerms& site, const FluxTerms& flux, int32_t hour);
+// One pass: the model's hour, then its row written (no check).
+void RunPass(SimulationState& state, const RunTerms& terms, int32_t hour);
 
 // The site's terms, then the header and every pass, each line followed by
 // CheckIo. Expects the state initialised (from the same parameters) and the

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "app/simulation_run.h"
-#include "model/energy_balance_filter.h"
-#include "model/solar_geometry.h"
+#include "model/model_hour.h"
 #include "numeric/extended.h"
 #include "output/io_status.h"
 #include "text/real_text.h"
@@ -32,14 +31,10 @@ const std::vector<Extended>& RunValues() {
     std::vector<Extended> v;
     SimulationState s{};
     InitialiseState(s);
-    const SiteTerms site = SiteTermsOf(s);
+    const RunTerms terms = RunTermsOf(s, kExactRun, SineSource::Processor);
     for (int32_t hour = 0; hour < kRunHours; ++hour) {
-      SolarGeometry(s, site, hour);
-      EnergyBalanceFilter(s);
-      for (double d : {s.dayNumber, s.estimatedTemperature, s.sinElevation, s.declination, s.sinHourAngle,
-                       s.netRadiation}) {
-        v.push_back(numeric::Widen(d));
-      }
+      ModelHour(s, terms, hour);
+      for (double d : ReportedValuesOf(s).of) v.push_back(numeric::Widen(d));
     }
     return v;
   }();
@@ -150,11 +145,10 @@ void BM_ModelPass(benchmark::State& state) {
   numeric::LoadRunEnvironment();
   SimulationState s{};
   InitialiseState(s);
-  const SiteTerms site = SiteTermsOf(s);
+  const RunTerms terms = RunTermsOf(s, kExactRun, SineSource::Processor);
   int32_t hour = 0;
   for (auto _ : state) {
-    SolarGeometry(s, site, hour);
-    EnergyBalanceFilter(s);
+    ModelHour(s, terms, hour);
     benchmark::DoNotOptimize(s);
     if (++hour == kRunHours) {
       hour = 0;

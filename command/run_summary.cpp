@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "model/energy_balance_filter.h"
-#include "model/solar_geometry.h"
+#include "model/model_hour.h"
 #include "numeric/extended.h"
 #include "output/text_channel.h"
 #include "process/check_io.h"
@@ -60,8 +59,7 @@ void WriteSummaryHeader() {
 void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
   using numeric::Extended;
   const ModelParameters& parameters = options.parameters;
-  const SiteTerms site = SiteTermsOf(state, parameters, SineSource::CorrectlyRounded);
-  const FluxTerms flux = FluxTermsOf(parameters);
+  const RunTerms terms = RunTermsOf(state, parameters, SineSource::CorrectlyRounded);
   double lowest = 0;
   double highest = 0;
   double highestSine = 0;
@@ -72,8 +70,7 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
   Extended temperatureSum = numeric::Widen(0.0);
   Extended radiationSum = numeric::Widen(0.0);
   for (int32_t hour = 0; hour != parameters.hours; ++hour) {
-    SolarGeometry(state, site, hour);
-    EnergyBalanceFilter(state, flux);
+    ModelHour(state, terms, hour);
     const double t = state.estimatedTemperature;
     if (hour == 0 || t < lowest) {
       lowest = t;

@@ -6,9 +6,7 @@
 #include "library/environment_switch.h"
 #include "library/library_parameters.h"
 #include "library/parameter_options.h"
-#include "model/energy_balance_filter.h"
-#include "model/simulation_state.h"
-#include "model/solar_geometry.h"
+#include "model/model_hour.h"
 #include "numeric/extended.h"
 #include "sunheat/sunheat.h"
 #include "table/row_layout.h"
@@ -49,8 +47,7 @@ sunheat_outcome Refused(const char* reason, char* reasonBuffer, size_t reasonSiz
 struct RunStart {
   ModelParameters parameters;
   SimulationState state;
-  SiteTerms site;
-  FluxTerms flux;
+  RunTerms terms;
 };
 bool Start(const sunheat_parameters* given, RunStart& start, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
   sunheat_parameters record;
@@ -59,8 +56,7 @@ bool Start(const sunheat_parameters* given, RunStart& start, char (&reason)[SUNH
   if (!CheckParameters(start.parameters, reason)) return false;
   start.state = SimulationState{};
   InitialiseState(start.state, start.parameters);
-  start.site = SiteTermsOf(start.state, start.parameters, SineSource::CorrectlyRounded);
-  start.flux = FluxTermsOf(start.parameters);
+  start.terms = RunTermsOf(start.state, start.parameters, SineSource::CorrectlyRounded);
   return true;
 }
 
@@ -84,28 +80,20 @@ sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink si
 
   char rowText[kRowLength];
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
-    SolarGeometry(state, start.site, hour);
-    EnergyBalanceFilter(state, start.flux);
+    ModelHour(state, start.terms, hour);
     if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
-    // The columns' order, as the table writes them.
+    const ReportedValues values = ReportedValuesOf(state);
     const sunheat_row row{hour,
-                          state.dayNumber,
-                          state.estimatedTemperature,
-                          state.sinElevation,
-                          state.declination,
-                          state.sinHourAngle,
-                          state.netRadiation,
+                          values.of[0],
+                          values.of[1],
+                          values.of[2],
+                          values.of[3],
+                          values.of[4],
+                          values.of[5],
                           withText ? rowText : nullptr,
                           withText ? kRowLength : 0};
     if (withText) {
-      using numeric::Widen;
-      LayOutRow(TableRow{.dayNumber = Widen(row.day),
-                         .estimatedTemperature = Widen(row.temperature),
-                         .sinElevation = Widen(row.sin_elevation),
-                         .declination = Widen(row.declination),
-                         .sinHourAngle = Widen(row.sin_hour_angle),
-                         .netRadiation = Widen(row.net_radiation)},
-                rowText);
+      LayOutRow(WidenedRow(values.of), rowText);
       if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
     }
     const int goOn = environment.AsCaller([&] { return sink(context, &row); });
@@ -131,18 +119,17 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
   if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
   // A copy of the destinations, so that the loop reads no caller memory
   // but the arrays it fills.
-  const sunheat_columns to = *columns;
+  // The destinations in the column order, copied, so that the loop reads
+  // no caller memory but the arrays it fills.
+  double* const to[kReportedValues] = {columns->day,         columns->temperature,    columns->sin_elevation,
+                                       columns->declination, columns->sin_hour_angle, columns->net_radiation};
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
-    SolarGeometry(state, start.site, hour);
-    EnergyBalanceFilter(state, start.flux);
+    ModelHour(state, start.terms, hour);
     if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
-    // The columns' order, as the table writes them.
-    if (to.day != nullptr) to.day[hour] = state.dayNumber;
-    if (to.temperature != nullptr) to.temperature[hour] = state.estimatedTemperature;
-    if (to.sin_elevation != nullptr) to.sin_elevation[hour] = state.sinElevation;
-    if (to.declination != nullptr) to.declination[hour] = state.declination;
-    if (to.sin_hour_angle != nullptr) to.sin_hour_angle[hour] = state.sinHourAngle;
-    if (to.net_radiation != nullptr) to.net_radiation[hour] = state.netRadiation;
+    const ReportedValues values = ReportedValuesOf(state);
+    for (int column = 0; column < kReportedValues; ++column) {
+      if (to[column] != nullptr) to[column][hour] = values.of[column];
+    }
   }
   return Ended(SUNHEAT_COMPLETE, -1, start.parameters.hours);
 }

@@ -57,4 +57,10 @@ struct TableRow {
   numeric::Extended netRadiation;
 };
 void WriteRow(const TableRow& row);
+// A row of six stored doubles, in the column order, each widened exactly.
+inline TableRow WidenedRow(const double (&values)[6]) {
+  using numeric::Widen;
+  return TableRow{Widen(values[0]), Widen(values[1]), Widen(values[2]),
+                  Widen(values[3]), Widen(values[4]), Widen(values[5])};
+}
 // The row's text alone: table/row_layout.h.
