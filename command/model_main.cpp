@@ -56,21 +56,21 @@ int main(int argc, char** argv) {
     return EndPlainOutput("sunheat-model");
   }
   if (options.printParameters) {
-    PrintModelParameters(options, stdout);
+    PrintParameterArguments(options.model, stdout);
     return EndPlainOutput("sunheat-model");
   }
   if (options.listParameters) {
-    ListModelParameters(stdout);
+    ListParameterOptions(stdout);
     return EndPlainOutput("sunheat-model");
   }
   if (options.summary) {
     static SimulationState state;  // every field starts at 0
-    StartRun(RunHooks{}, state, options.parameters);
+    StartRun(RunHooks{}, state, options.model.parameters);
     // A study's standard output is its table: a report there would be
     // read as one of its lines.
     SendReportsToStandardError();
     RunSummary(options, state, !options.noHeader);
     EndRun();
   }
-  RunSimulation(RunHooks{}, options.parameters, SineSource::CorrectlyRounded);
+  RunSimulation(RunHooks{}, options.model.parameters, SineSource::CorrectlyRounded);
 }

@@ -4,22 +4,9 @@
 
 #include "text/quoted_text.h"
 
-namespace {
-
-// The option's index for "--name" or "--name=value", or -1.
-int OptionIndex(const char* argument) {
-  return std::strncmp(argument, "--", 2) == 0 ? ParameterIndex(argument + 2) : -1;
-}
-
-}  // namespace
-
-bool IsParameterOption(const char* argument) { return OptionIndex(argument) >= 0; }
-
 bool ReadModelOptions(const char* program, int count, char** arguments, ModelOptions& options, char (&message)[kOptionMessageCapacity]) {
   options = ModelOptions{};
-  options.parameters = kExactRun;
-  for (int i = 0; i < kModelParameterCount; ++i) options.texts[i] = kParameterOptions[i].exactText;
-  char reason[kParameterReasonCapacity];
+  options.model = ExactRunArguments();
   for (int i = 0; i < count; ++i) {
     const char* argument = arguments[i];
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
@@ -53,27 +40,11 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
                     quoted, program);
       return false;
     }
-    // --name=value or --name value.
-    const int index = OptionIndex(argument);
-    if (index < 0) {
+    if (!IsParameterOption(argument)) {
       std::snprintf(message, sizeof message, "%s: unknown option %s (see %s --help)", program, quoted, program);
       return false;
     }
-    const char* equals = std::strchr(argument, '=');
-    const char* text = equals != nullptr ? equals + 1 : nullptr;
-    if (text == nullptr) {
-      if (i + 1 == count) {
-        std::snprintf(message, sizeof message, "%s: --%s needs a value; accepted: %s", program,
-                      kParameterOptions[index].name, kParameterOptions[index].accepted);
-        return false;
-      }
-      text = arguments[++i];
-    }
-    if (!ReadParameter(index, text, options.parameters, reason)) {
-      std::snprintf(message, sizeof message, "%s: %s", program, reason);
-      return false;
-    }
-    options.texts[index] = text;
+    if (!ReadParameterArgument(program, count, arguments, i, options.model, message)) return false;
   }
   if (options.noHeader && !options.summary) {
     std::snprintf(message, sizeof message, "%s: --no-header: only with --summary (the table always has its header)",
@@ -81,21 +52,6 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
     return false;
   }
   // What no single value shows: the noises both 0.
-  if (!CheckParameters(options.parameters, reason)) {
-    std::snprintf(message, sizeof message, "%s: %s", program, reason);
-    return false;
-  }
-  return true;
+  return CheckParameterArguments(program, options.model, message);
 }
 
-void PrintModelParameters(const ModelOptions& options, FILE* out) {
-  std::fputs("sunheat-model", out);
-  for (int i = 0; i < kModelParameterCount; ++i) std::fprintf(out, " --%s %s", kParameterOptions[i].name, options.texts[i]);
-  std::fputs("\n", out);
-}
-
-void ListModelParameters(FILE* out) {
-  for (const ParameterOption& option : kParameterOptions) {
-    std::fprintf(out, "%s\t%s\t%s\t%s\n", option.name, option.meaning, option.accepted, option.exactText);
-  }
-}

@@ -1,7 +1,5 @@
-// sunheat-model's command line: the parameters' options (read and checked
-// by library/parameter_options.h) and the command's own. The texts are
-// kept as given, so that the parameters can be printed as a command line
-// that reads back to the same values.
+// sunheat-model's command line: the parameters' options
+// (parameters/parameter_arguments.h) and the command's own.
 //
 // Example: "--latitude 40.7 --hours=8766" sets the latitude to the double
 // nearest 40.7 * pi / 180 and the run to hours 0..8,765.
@@ -10,12 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "library/parameter_options.h"
 #include "model/model_parameters.h"
+#include "parameters/parameter_arguments.h"
 
 struct ModelOptions {
-  ModelParameters parameters;
-  const char* texts[kModelParameterCount];  // as given, or the exact run's
+  ParameterArguments model;  // the parameters and their texts
   bool help;
   bool version;
   bool printParameters;
@@ -24,8 +21,7 @@ struct ModelOptions {
   bool noHeader;  // and without its header
 };
 
-// A parameter's reason after the program's name.
-inline constexpr int kOptionMessageCapacity = kParameterReasonCapacity + 64;
+inline constexpr int kOptionMessageCapacity = kArgumentMessageCapacity;
 
 // Reads the arguments after the program's name. Returns false, with one
 // line (no line end) in message naming the option and what it accepts,
@@ -34,14 +30,3 @@ inline constexpr int kOptionMessageCapacity = kParameterReasonCapacity + 64;
 // The message begins with the program's name.
 bool ReadModelOptions(const char* program, int count, char** arguments, ModelOptions& options, char (&message)[kOptionMessageCapacity]);
 
-// Whether an argument ("--latitude" or "--latitude=40") names one of the
-// parameters' options.
-bool IsParameterOption(const char* argument);
-
-// The parameters as a command line: "sunheat-model --latitude ... " and a
-// line end.
-void PrintModelParameters(const ModelOptions& options, FILE* out);
-
-// The parameters' options for a tool that offers them (the page): one line
-// each, "name<TAB>meaning<TAB>accepted<TAB>the exact run's text".
-void ListModelParameters(FILE* out);

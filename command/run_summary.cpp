@@ -58,7 +58,7 @@ void WriteSummaryHeader() {
 
 void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
   using numeric::Extended;
-  const ModelParameters& parameters = options.parameters;
+  const ModelParameters& parameters = options.model.parameters;
   const RunTerms terms = RunTermsOf(state, parameters, SineSource::CorrectlyRounded);
   double lowest = 0;
   double highest = 0;
@@ -103,7 +103,7 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
     if (i == static_cast<int>(ModelParameter::Hours)) {
       PutWhole(parameters.hours);
     } else {
-      PutText(options.texts[i]);
+      PutText(options.model.texts[i]);
     }
   }
   PutChar(';');

@@ -12,7 +12,7 @@
 #endif
 
 #include "app/simulation_run.h"
-#include "command/model_options.h"
+#include "parameters/parameter_arguments.h"
 #include "compare/comparing_output_port.h"
 #include "compare/comparison_summary.h"
 #include "compare/found_reader.h"
@@ -40,7 +40,7 @@ constexpr char kUsage[] =
 FoundReader reader;
 Comparison comparison;
 SimulationState state;
-ModelOptions model;
+ParameterArguments model;
 const char* fileName;
 bool listAll;
 bool otherParameters;
@@ -70,14 +70,17 @@ void StopWhenNothingIsLeft(int32_t) {
 
 int main(int argc, char** argv) {
   const char* path = nullptr;
-  // The model's parameters, as sunheat-model takes them, gathered at the
-  // front of argv (in their order) and read below.
-  int modelCount = 0;
+  // The model's parameters, as sunheat-model takes them.
+  model = ExactRunArguments();
+  char message[kArgumentMessageCapacity];
   for (int i = 1; i < argc; ++i) {
     char* argument = argv[i];
     if (IsParameterOption(argument)) {
-      argv[modelCount++] = argument;
-      if (std::strchr(argument, '=') == nullptr && i + 1 < argc) argv[modelCount++] = argv[++i];
+      if (!ReadParameterArgument("sunheat-compare", argc, argv, i, model, message)) {
+        std::fprintf(stderr, "%s\n", message);
+        return 2;
+      }
+      otherParameters = true;
       continue;
     }
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
@@ -102,12 +105,10 @@ int main(int argc, char** argv) {
       path = argument;
     }
   }
-  char message[kOptionMessageCapacity];
-  if (!ReadModelOptions("sunheat-compare", modelCount, argv, model, message)) {
+  if (!CheckParameterArguments("sunheat-compare", model, message)) {
     std::fprintf(stderr, "%s\n", message);
     return 2;
   }
-  otherParameters = modelCount > 0;
   const bool fromStandardInput = path == nullptr || std::strcmp(path, "-") == 0;
   fileName = fromStandardInput ? "standard input" : path;
   FILE* file = stdin;

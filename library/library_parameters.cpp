@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "library/environment_switch.h"
-#include "library/parameter_options.h"
+#include "parameters/parameter_options.h"
 #include "numeric/extended.h"
 #include "text/quoted_text.h"
 

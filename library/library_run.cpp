@@ -5,7 +5,7 @@
 
 #include "library/environment_switch.h"
 #include "library/library_parameters.h"
-#include "library/parameter_options.h"
+#include "parameters/parameter_options.h"
 #include "model/model_hour.h"
 #include "numeric/extended.h"
 #include "sunheat/sunheat.h"

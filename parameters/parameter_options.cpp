@@ -1,4 +1,4 @@
-#include "library/parameter_options.h"
+#include "parameters/parameter_options.h"
 
 #include <cmath>
 #include <cstdio>
