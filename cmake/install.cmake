@@ -92,6 +92,16 @@ set(cmakePackageDir ${libraryDir}/cmake/sunheat)
 file(RELATIVE_PATH pkgConfigToPrefix /root/${libraryDir}/pkgconfig /root)
 string(REGEX REPLACE "/$" "" pkgConfigToPrefix "${pkgConfigToPrefix}")
 install(TARGETS sunheat_static EXPORT sunheat-targets ARCHIVE DESTINATION ${libraryDir} COMPONENT development)
+# The shared library where it is built (ELF targets): libsunheat.so.1 and
+# its file in the runtime package (Debian's libsunheat1), the link
+# libsunheat.so, which the linker takes for -lsunheat, in the development
+# package; find_package gives it as sunheat::shared.
+if(TARGET sunheat_shared)
+  install(TARGETS sunheat_shared EXPORT sunheat-targets
+          LIBRARY DESTINATION ${libraryDir} COMPONENT runtime NAMELINK_COMPONENT development)
+  install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libsunheat1
+          COMPONENT runtime)
+endif()
 install(FILES include/sunheat/sunheat.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/sunheat COMPONENT development)
 install(EXPORT sunheat-targets NAMESPACE sunheat:: DESTINATION ${cmakePackageDir} COMPONENT development)
 configure_package_config_file(cmake/sunheat-config.cmake.in ${PROJECT_BINARY_DIR}/sunheat-config.cmake
@@ -107,11 +117,24 @@ install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INST
 set(CPACK_PACKAGE_NAME sunheat)
 set(CPACK_PACKAGE_VENDOR "the sunheat developers")
 set(CPACK_COMPONENTS_ALL programs development)
+if(TARGET sunheat_shared)
+  list(APPEND CPACK_COMPONENTS_ALL runtime)
+endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_RPM_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME sunheat)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libsunheat-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The shared library's package, named after its SONAME, as Debian names
+# them, with the shlibs file and the ldconfig trigger that let other
+# packages depend on it; the development package needs it for its link.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libsunheat1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb-ldconfig-trigger.cmake)
 set(CPACK_RPM_PROGRAMS_PACKAGE_NAME sunheat)
 # Debian's Maintainer field needs an address; problems are reported in the
 # project's issue tracker (README, "Reporting a problem").
@@ -131,13 +154,21 @@ and settings.")
 # Each package's extended description under the one summary (CPack gives
 # every component the package's).
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "The development files of sunheat: the model as a C++ library, the
-hourly run of sunheat and sunheat-model for any site and settings,
-each row handed to the caller's function, with the exact table as the
-default.
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "The development files of sunheat: the model as a C library (C99 and
+C++), the hourly run of sunheat and sunheat-model for any site and
+settings, each row handed to the caller's function or the values put
+into the caller's arrays, with the exact table as the default.
 
-This package holds the static library, its header, and the files
-that CMake's find_package(sunheat CONFIG) and pkg-config read.")
+This package holds the static library, the link to the shared one,
+the header, and the files that CMake's find_package(sunheat CONFIG) and
+pkg-config read.")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "The model as a shared C library: the hourly run of sunheat and
+sunheat-model for any site and settings, each row handed to the
+caller's function or the values put into the caller's arrays, with the
+exact table as the default.
+
+This package holds the shared library that programs using it need at
+run time.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

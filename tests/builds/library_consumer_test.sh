@@ -27,6 +27,14 @@ cmake -S "$work/project" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
   -DCMAKE_BUILD_TYPE=Release > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake" > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 programs=("$work/cmake/consumer" "$work/cmake/consumer_c")
+# The shared library's programs find it where it is installed.
+libdir=$(dirname "$(find "$prefix" -name 'libsunheat.a' | head -n 1)")
+export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+if [ -e "$work/cmake/consumer_c_shared" ]; then
+  readelf -d "$work/cmake/consumer_c_shared" | grep -q 'NEEDED.*\[libsunheat.so.1\]' ||
+    { echo "consumer_c_shared does not load libsunheat.so.1"; exit 1; }
+  programs+=("$work/cmake/consumer_c_shared")
+fi
 echo "built with find_package(sunheat CONFIG)"
 
 if command -v pkg-config > /dev/null; then
@@ -37,6 +45,11 @@ if command -v pkg-config > /dev/null; then
   # shellcheck disable=SC2086
   gcc -std=c99 -Wall -Wextra -pedantic -Werror -O2 "$work/project/consumer.c" $flags -o "$work/consumer-c-pc"
   programs+=("$work/consumer-pc" "$work/consumer-c-pc")
+  # Where the shared library is installed, -lsunheat is it.
+  if [ -e "$libdir/libsunheat.so" ]; then
+    readelf -d "$work/consumer-c-pc" | grep -q 'NEEDED.*\[libsunheat.so.1\]' ||
+      { echo "the pkg-config program does not load libsunheat.so.1"; exit 1; }
+  fi
   echo "built with pkg-config: $flags"
 else
   echo "pkg-config is not installed: not built with its flags"

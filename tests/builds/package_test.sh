@@ -52,6 +52,26 @@ echo "made $(basename "$dev")"
 [ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || { echo "libsunheat-dev is not in section libdevel"; exit 1; }
 dpkg-deb -x "$dev" "$work/dev"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2> /dev/null || gcc -print-multiarch)
+# The shared library's package, libsunheat1: the library under its
+# SONAME, its shlibs and ldconfig trigger, and the development package
+# depending on it; unpacked into the same tree, so that the development
+# package's link libsunheat.so finds it.
+runtime="$work/package/libsunheat1_${version}_$(dpkg --print-architecture).deb"
+test -f "$runtime" || { echo "no $runtime"; ls "$work/package"; exit 1; }
+echo "made $(basename "$runtime")"
+[ "$(dpkg-deb -f "$runtime" Section)" = libs ] || { echo "libsunheat1 is not in section libs"; exit 1; }
+dpkg-deb -f "$dev" Depends | grep -q 'libsunheat1 (= ' || { echo "libsunheat-dev: Depends $(dpkg-deb -f "$dev" Depends)"; exit 1; }
+dpkg-deb -e "$runtime" "$work/runtime-control"
+grep -q '^libsunheat 1 libsunheat1' "$work/runtime-control/shlibs" || { echo "libsunheat1: shlibs"; cat "$work/runtime-control/shlibs"; exit 1; }
+grep -qx 'activate-noawait ldconfig' "$work/runtime-control/triggers" || { echo "libsunheat1: no ldconfig trigger"; exit 1; }
+if [ -e "$work/runtime-control/postinst" ] || [ -e "$work/runtime-control/postrm" ]; then
+  echo "libsunheat1: maintainer scripts besides the trigger"; exit 1
+fi
+dpkg-deb -x "$runtime" "$work/dev"
+for file in usr/lib/$multiarch/libsunheat.so.1 usr/lib/$multiarch/libsunheat.so.$version usr/share/doc/libsunheat1/copyright; do
+  test -e "$work/dev/$file" || { echo "libsunheat1: missing $file"; exit 1; }
+done
+test -L "$work/dev/usr/lib/$multiarch/libsunheat.so" || { echo "libsunheat-dev: no link libsunheat.so"; exit 1; }
 for file in usr/include/sunheat/sunheat.h usr/lib/$multiarch/libsunheat.a usr/lib/$multiarch/pkgconfig/sunheat.pc \
             usr/lib/$multiarch/cmake/sunheat/sunheat-config.cmake usr/share/doc/libsunheat-dev/copyright; do
   test -e "$work/dev/$file" || { echo "libsunheat-dev: missing $file"; exit 1; }
@@ -94,7 +114,7 @@ else
 fi
 
 if command -v lintian > /dev/null; then
-  lintian --tag-display-limit 0 --display-info "$deb" "$dev" > "$work/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 --display-info "$deb" "$dev" "$runtime" > "$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
   if grep -q '^[EW]:' "$work/lintian.log"; then echo "lintian reports errors or warnings"; exit 1; fi
   # Built with the distribution's hardening: no note about it either.
