@@ -1,5 +1,7 @@
 #include "compare/comparison_summary.h"
 
+#include "compare/field_arithmetic.h"
+
 #include <cinttypes>
 #include <string_view>
 

@@ -1,9 +1,10 @@
 #include "compare/table_comparison.h"
 
+#include "compare/field_arithmetic.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -71,46 +72,6 @@ Fields SplitFields(const char* text, int32_t length, char separator) {
     }
   }
   return f;
-}
-
-// A field as the double it denotes; false when it is no number.
-bool FieldValue(const char* text, int32_t length, double& value) {
-  char copy[64];
-  if (length <= 0 || length >= static_cast<int32_t>(sizeof copy)) return false;
-  std::memcpy(copy, text, static_cast<size_t>(length));
-  copy[length] = '\0';
-  // strtod takes hexadecimal, "inf" and "nan" too; a table's numbers are
-  // decimal, so those are no numbers here.
-  for (int32_t i = 0; i < length; ++i) {
-    if (!IsRowCharacter(copy[i]) || copy[i] == ',' || copy[i] == ';') return false;
-  }
-  char* end = nullptr;
-  value = std::strtod(copy, &end);
-  return end == copy + length;
-}
-
-// Doubles in the order of their values as integers: the distance between
-// two of them is the number of doubles from one to the other (+0 and -0
-// are the same place).
-uint64_t UnitsInTheLastPlace(double a, double b) {
-  constexpr uint64_t kSign = uint64_t{1} << 63;
-  // Negative values below kSign, the largest magnitude lowest; positive
-  // ones from kSign up.
-  const auto key = [](double d) {
-    const auto bits = std::bit_cast<uint64_t>(d);
-    return (bits & kSign) != 0 ? kSign - (bits & ~kSign) : kSign + bits;
-  };
-  const uint64_t ka = key(a);
-  const uint64_t kb = key(b);
-  return ka > kb ? ka - kb : kb - ka;
-}
-
-// The decimal exponent of a double as scientific notation writes it.
-int DecimalExponent(double value) {
-  if (value == 0) return 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.16e", value);
-  return std::atoi(std::strchr(text, 'e') + 1);
 }
 
 void Record(Comparison& c, const FieldDifference& difference) {
@@ -326,18 +287,6 @@ void TakeRest(Comparison& c) {
 }
 
 }  // namespace
-
-int AgreeingDigits(double a, double b) {
-  if (std::signbit(a) != std::signbit(b) && !(a == 0 && b == 0)) return 0;
-  for (int digits = 17; digits >= 1; --digits) {
-    char x[40];
-    char y[40];
-    std::snprintf(x, sizeof x, "%.*e", digits - 1, a);
-    std::snprintf(y, sizeof y, "%.*e", digits - 1, b);
-    if (std::strcmp(x, y) == 0) return digits;
-  }
-  return 0;
-}
 
 void StartComparison(Comparison& comparison, FoundReader& reader, DifferenceListener listener, int32_t plannedRows) {
   comparison = Comparison{};

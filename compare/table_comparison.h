@@ -105,7 +105,3 @@ inline bool NothingLeftToCompare(const Comparison& comparison) {
 // The table's length in rows.
 inline int32_t ExpectedRows(const Comparison& comparison) { return comparison.plannedRows; }
 
-// How many leading significant digits two doubles share: the largest n
-// (at most 17) for which both round to the same n significant digits; 0
-// where not even the first agrees.
-int AgreeingDigits(double a, double b);
