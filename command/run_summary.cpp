@@ -3,17 +3,13 @@
 #include <cstring>
 
 #include "model/model_hour.h"
+#include "model/run_statistics.h"
 #include "numeric/extended.h"
 #include "output/text_channel.h"
 #include "process/check_io.h"
 #include "text/real_text.h"
 
 namespace {
-
-// The nearest extended value to pi, from its binary expansion
-// 3.243F6A8885A308D313198A2E0... (hexadecimal): the 64 bits C90FDAA22168C234
-// and a next bit of 1 with more set below, rounded up.
-constexpr numeric::Extended kPi = numeric::ExtendedFromParts(0x4000, 0xC90FDAA22168C235);
 
 constexpr const char* kResultColumns[] = {
     "lowest temperature", "hour of lowest", "highest temperature", "hour of highest", "mean temperature", "last temperature",
@@ -57,36 +53,14 @@ void WriteSummaryHeader() {
 }
 
 void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
-  using numeric::Extended;
   const ModelParameters& parameters = options.model.parameters;
   const RunTerms terms = RunTermsOf(state, parameters, SineSource::CorrectlyRounded);
-  double lowest = 0;
-  double highest = 0;
-  double highestSine = 0;
-  int32_t lowestHour = 0;
-  int32_t highestHour = 0;
-  // The sums in extended, one rounding per addition in hour order, so that
-  // every backend gives the same mean.
-  Extended temperatureSum = numeric::Widen(0.0);
-  Extended radiationSum = numeric::Widen(0.0);
+  RunStatistics statistics = StartStatistics();
   for (int32_t hour = 0; hour != parameters.hours; ++hour) {
     ModelHour(state, terms, hour);
-    const double t = state.estimatedTemperature;
-    if (hour == 0 || t < lowest) {
-      lowest = t;
-      lowestHour = hour;
-    }
-    if (hour == 0 || t > highest) {
-      highest = t;
-      highestHour = hour;
-    }
-    if (hour == 0 || state.sinElevation > highestSine) highestSine = state.sinElevation;
-    temperatureSum = temperatureSum + numeric::Widen(t);
-    radiationSum = radiationSum + numeric::Widen(state.netRadiation);
+    AddHour(statistics, hour, state);
   }
-  const Extended count = numeric::FromInteger(parameters.hours);
-  const double meanTemperature = numeric::Narrow(temperatureSum / count);
-  const double meanRadiation = numeric::Narrow(radiationSum / count);
+  const SummaryValues summary = SummaryOf(statistics);
 
   // Nothing is written before the run is complete: a run that fails
   // leaves no line, and no header, in a study's table.
@@ -94,8 +68,7 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
   // The latitude in degrees from its radians, in extended arithmetic, the
   // same on every backend; the hours as the whole number; the others as
   // given, each a decimal number.
-  const Extended degrees = numeric::Widen(parameters.latitude) * numeric::FromInteger(180) / kPi;
-  PutNumber(numeric::Narrow(degrees));
+  PutNumber(DegreesOf(parameters.latitude));
   PutChar(';');
   PutNumber(parameters.latitude);
   for (int i = 1; i < kModelParameterCount; ++i) {
@@ -107,21 +80,21 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
     }
   }
   PutChar(';');
-  PutNumber(lowest);
+  PutNumber(summary.lowestTemperature);
   PutChar(';');
-  PutWhole(lowestHour);
+  PutWhole(summary.lowestHour);
   PutChar(';');
-  PutNumber(highest);
+  PutNumber(summary.highestTemperature);
   PutChar(';');
-  PutWhole(highestHour);
+  PutWhole(summary.highestHour);
   PutChar(';');
-  PutNumber(meanTemperature);
+  PutNumber(summary.meanTemperature);
   PutChar(';');
-  PutNumber(state.estimatedTemperature);
+  PutNumber(summary.lastTemperature);
   PutChar(';');
-  PutNumber(meanRadiation);
+  PutNumber(summary.meanNetRadiation);
   PutChar(';');
-  PutNumber(highestSine);
+  PutNumber(summary.highestSinElevation);
   EndLine();
   CheckIo();
 }

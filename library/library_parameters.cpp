@@ -276,6 +276,15 @@ int sunheat_set_parameter_long_double(sunheat_parameters* parameters, const char
                    reasonSize);
 }
 
+int sunheat_parameter_count(void) noexcept { return kModelParameterCount; }
+
+int sunheat_describe_parameter(int index, sunheat_parameter_info* info) noexcept {
+  if (info == nullptr || index < 0 || index >= kModelParameterCount) return 0;
+  const ParameterOption& option = kParameterOptions[index];
+  *info = sunheat_parameter_info{option.name, option.meaning, option.accepted, option.exactText};
+  return 1;
+}
+
 int sunheat_check_parameters(const sunheat_parameters* parameters, char* reasonBuffer, size_t reasonSize) noexcept {
   const EnvironmentSwitch environment;
   char reason[SUNHEAT_REASON_CAPACITY] = "";

@@ -7,6 +7,7 @@
 #include "library/library_parameters.h"
 #include "parameters/parameter_options.h"
 #include "model/model_hour.h"
+#include "model/run_statistics.h"
 #include "numeric/extended.h"
 #include "sunheat/sunheat.h"
 #include "table/row_layout.h"
@@ -131,6 +132,35 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
       if (to[column] != nullptr) to[column][hour] = values.of[column];
     }
   }
+  return Ended(SUNHEAT_COMPLETE, -1, start.parameters.hours);
+}
+
+sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_summary* summary, char* reasonBuffer,
+                                    size_t reasonSize) noexcept {
+  const EnvironmentSwitch environment;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  if (summary == nullptr) return Refused("sunheat_run_summary: the summary is a null pointer", reasonBuffer, reasonSize);
+  RunStart start;
+  if (!Start(given, start, reason)) return Refused(reason, reasonBuffer, reasonSize);
+  PutReason(reasonBuffer, reasonSize, "");
+  SimulationState& state = start.state;
+  if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
+  RunStatistics statistics = StartStatistics();
+  for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
+    ModelHour(state, start.terms, hour);
+    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
+    AddHour(statistics, hour, state);
+  }
+  const SummaryValues values = SummaryOf(statistics);
+  *summary = sunheat_summary{DegreesOf(start.parameters.latitude),
+                             values.lowestTemperature,
+                             values.lowestHour,
+                             values.highestTemperature,
+                             values.highestHour,
+                             values.meanTemperature,
+                             values.lastTemperature,
+                             values.meanNetRadiation,
+                             values.highestSinElevation};
   return Ended(SUNHEAT_COMPLETE, -1, start.parameters.hours);
 }
 

@@ -108,6 +108,21 @@ int sunheat_set_parameter_number(sunheat_parameters* parameters, const char* nam
 int sunheat_set_parameter_long_double(sunheat_parameters* parameters, const char* name, long double value,
                                       char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
 
+/* The parameters' options, for tools and bindings that offer them: the
+ * name without dashes ("process-noise"), its meaning and unit, what it
+ * accepts, and the exact run's value as the option takes it. */
+typedef struct sunheat_parameter_info {
+  const char* name;
+  const char* meaning;
+  const char* accepted;
+  const char* exact_text;
+} sunheat_parameter_info;
+
+int sunheat_parameter_count(void) SUNHEAT_NOEXCEPT;
+/* Fills info for index 0 to sunheat_parameter_count() - 1, in the
+ * record's order, and returns 1; else 0. The texts are the library's. */
+int sunheat_describe_parameter(int index, sunheat_parameter_info* info) SUNHEAT_NOEXCEPT;
+
 /* 1 when a run takes the parameters: every value finite and in its range,
  * the noises not both 0. Otherwise 0 and the reason, naming the parameter
  * as its option, in the record's units. */
@@ -189,6 +204,27 @@ typedef struct sunheat_columns {
  * filled. */
 sunheat_outcome sunheat_run_columns(const sunheat_parameters* parameters, const sunheat_columns* columns,
                                     char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
+/* What sunheat-model --summary reports of a run: the latitude in degrees,
+ * the lowest and the highest temperature (K) and the first hour of each,
+ * the mean and the last temperature, the mean net radiation (W/m^2) and
+ * the highest sine of the sun's elevation; the same numbers. */
+typedef struct sunheat_summary {
+  double latitude_degrees;
+  double lowest_temperature;
+  int32_t lowest_hour;
+  double highest_temperature;
+  int32_t highest_hour;
+  double mean_temperature;
+  double last_temperature;
+  double mean_net_radiation;
+  double highest_sin_elevation;
+} sunheat_summary;
+
+/* Runs the model for its summary alone, the values of no hour kept. The
+ * summary is filled only when the run is complete. */
+sunheat_outcome sunheat_run_summary(const sunheat_parameters* parameters, sunheat_summary* summary, char* reason,
+                                    size_t reason_size) SUNHEAT_NOEXCEPT;
 
 #if defined(__cplusplus)
 } /* extern "C" */

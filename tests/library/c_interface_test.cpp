@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -256,6 +259,93 @@ TEST(CInterface, TheColumnsMustHoldTheRun) {
   outcome = sunheat_run_columns(&parameters, nullptr, reason, sizeof reason);
   EXPECT_EQ(outcome.ending, SUNHEAT_INVALID_PARAMETERS);
   EXPECT_STREQ(reason, "sunheat_run_columns: the columns are a null pointer");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ProgramOutput(const std::string& arguments) {
+  const std::string command = std::string(SUNHEAT_MODEL_BINARY) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char block[4096];
+  for (size_t n; pipe != nullptr && (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
+  if (pipe != nullptr) pclose(pipe);
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
+    parts.push_back(text.substr(start, end - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The parameters' descriptions are the program's list, in its order.
+TEST(CInterface, TheParametersAreDescribedAsTheProgramListsThem) {
+  const std::vector<std::string> lines = Split(ProgramOutput("--list-parameters"), '\n');
+  ASSERT_EQ(sunheat_parameter_count(), 12);
+  for (int i = 0; i < sunheat_parameter_count(); ++i) {
+    sunheat_parameter_info info;
+    ASSERT_EQ(sunheat_describe_parameter(i, &info), 1);
+    EXPECT_EQ(std::string(info.name) + "\t" + info.meaning + "\t" + info.accepted + "\t" + info.exact_text, lines[i]);
+  }
+  sunheat_parameter_info info;
+  EXPECT_EQ(sunheat_describe_parameter(-1, &info), 0);
+  EXPECT_EQ(sunheat_describe_parameter(12, &info), 0);
+  EXPECT_EQ(sunheat_describe_parameter(0, nullptr), 0);
+}
+
+// The summary entry's numbers are sunheat-model --summary's: its hours
+// exactly, its values to the 15 digits the line prints.
+TEST(CInterface, TheSummaryIsTheProgramsSummary) {
+  const std::vector<std::vector<std::pair<const char*, const char*>>> runs = {
+      {},
+      {{"latitude", "-33.9"}, {"hours", "3000"}, {"year-hours", "240"}},
+      {{"latitude", "90"}, {"hours", "2"}},
+  };
+  for (const auto& settings : runs) {
+    sunheat_parameters parameters = Exact();
+    char reason[SUNHEAT_REASON_CAPACITY];
+    std::string arguments = "--summary --no-header";
+    for (const auto& [name, text] : settings) {
+      ASSERT_EQ(sunheat_set_parameter(&parameters, name, text, reason, sizeof reason), 1);
+      arguments += std::string(" --") + name + "=" + text;
+    }
+    sunheat_summary summary;
+    const sunheat_outcome outcome = sunheat_run_summary(&parameters, &summary, reason, sizeof reason);
+    ASSERT_EQ(outcome.ending, SUNHEAT_COMPLETE);
+    ASSERT_EQ(outcome.rows, parameters.hours);
+    std::string line = ProgramOutput(arguments);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const std::vector<std::string> fields = Split(line, ';');
+    ASSERT_EQ(fields.size(), 21u) << line;
+    const double values[] = {summary.latitude_degrees, summary.lowest_temperature, summary.highest_temperature,
+                             summary.mean_temperature, summary.last_temperature, summary.mean_net_radiation,
+                             summary.highest_sin_elevation};
+    const int columns[] = {0, 13, 15, 17, 18, 19, 20};
+    for (int i = 0; i < 7; ++i) {
+      const double printed = std::strtod(fields[columns[i]].c_str(), nullptr);
+      EXPECT_NEAR(values[i], printed, std::abs(printed) * 1e-14 + 1e-300) << "field " << columns[i] << " of " << line;
+    }
+    EXPECT_EQ(summary.lowest_hour, std::atoi(fields[14].c_str()));
+    EXPECT_EQ(summary.highest_hour, std::atoi(fields[16].c_str()));
+  }
+  sunheat_parameters parameters = Exact();
+  char reason[SUNHEAT_REASON_CAPACITY];
+  ASSERT_EQ(sunheat_set_parameter(&parameters, "initial-temperature", "1e300", reason, sizeof reason), 1);
+  sunheat_summary summary;
+  std::memset(&summary, 0, sizeof summary);
+  const sunheat_outcome outcome = sunheat_run_summary(&parameters, &summary, reason, sizeof reason);
+  EXPECT_EQ(outcome.ending, SUNHEAT_ARITHMETIC_FAULT);
+  EXPECT_EQ(outcome.fault, SUNHEAT_OVERFLOW);
+  EXPECT_EQ(summary.mean_temperature, 0);  // not filled
+  EXPECT_EQ(sunheat_run_summary(&parameters, nullptr, reason, sizeof reason).ending, SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "sunheat_run_summary: the summary is a null pointer");
 }
 
 }  // namespace
