@@ -22,7 +22,20 @@ sunheat_parameters Exact() {
   return parameters;
 }
 
-bool SameBytes(const sunheat_parameters& a, const sunheat_parameters& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Field by field (a copy need not keep the padding's bytes), the doubles
+// by their bits.
+bool SameBytes(const sunheat_parameters& a, const sunheat_parameters& b) {
+  const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  const auto sameExtended = [](sunheat_extended x, sunheat_extended y) {
+    return x.sign_exponent == y.sign_exponent && x.significand == y.significand;
+  };
+  return a.size == b.size && same(a.latitude, b.latitude) && a.hours == b.hours &&
+         same(a.initial_temperature, b.initial_temperature) && same(a.process_noise, b.process_noise) &&
+         same(a.measurement_noise, b.measurement_noise) && same(a.initial_variance, b.initial_variance) &&
+         same(a.transition, b.transition) && same(a.stefan_boltzmann, b.stefan_boltzmann) &&
+         sameExtended(a.solar_intensity, b.solar_intensity) && sameExtended(a.heat_factor, b.heat_factor) &&
+         sameExtended(a.year_hours, b.year_hours) && sameExtended(a.declination_amplitude, b.declination_amplitude);
+}
 
 TEST(CInterface, TheVersionIsTheHeadersAndTheProjects) {
   EXPECT_EQ(sunheat_version_number(), SUNHEAT_VERSION_NUMBER);
@@ -219,7 +232,9 @@ TEST(CInterface, TheColumnsAreTheRowsValues) {
     Columns columns(parameters.hours);
     const sunheat_columns pointers = columns.Pointers(parameters.hours);
     const sunheat_outcome byColumns = sunheat_run_columns(&parameters, &pointers, reason, sizeof reason);
-    EXPECT_EQ(std::memcmp(&bySink, &byColumns, sizeof bySink), 0) << byColumns.ending << " " << byColumns.hour;
+    EXPECT_TRUE(bySink.ending == byColumns.ending && bySink.fault == byColumns.fault && bySink.hour == byColumns.hour &&
+                bySink.rows == byColumns.rows)
+        << byColumns.ending << " " << byColumns.hour;
     ASSERT_EQ(collected.rows.size(), static_cast<size_t>(byColumns.rows));
     for (int32_t hour = 0; hour < byColumns.rows; ++hour) {
       const sunheat_row& row = collected.rows[hour];
