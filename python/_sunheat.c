@@ -1,0 +1,235 @@
+/* The compiled part of the Python package sunheat: the library's C
+ * interface for Python, and nothing more. Each entry takes the
+ * parameters as a list of (name, text) pairs, sets them as
+ * sunheat-model's options read them, and runs with the interpreter's lock
+ * released; the Python part (sunheat/__init__.py) turns Python values into
+ * texts and outcomes into results and exceptions.
+ *
+ * An outcome goes back as a tuple (ending, fault, hour, rows, reason), the
+ * library's numbers (sunheat/sunheat.h). */
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <string.h>
+
+#include <sunheat/sunheat.h>
+
+/* The record for the settings, or 0 with the reason. */
+static int set_up(PyObject* settings, sunheat_parameters* parameters, char* reason, size_t reason_size) {
+  Py_ssize_t count, i;
+  sunheat_parameters_init(parameters);
+  if (!PyList_Check(settings)) {
+    PyErr_SetString(PyExc_TypeError, "settings must be a list of (name, text) pairs");
+    return -1;
+  }
+  count = PyList_GET_SIZE(settings);
+  for (i = 0; i < count; ++i) {
+    const char* name;
+    const char* text;
+    if (!PyArg_ParseTuple(PyList_GET_ITEM(settings, i), "ss", &name, &text)) return -1;
+    if (!sunheat_set_parameter(parameters, name, text, reason, reason_size)) return 0;
+  }
+  if (!sunheat_check_parameters(parameters, reason, reason_size)) return 0;
+  return 1;
+}
+
+static PyObject* outcome_tuple(sunheat_outcome outcome, const char* reason) {
+  return Py_BuildValue("(iiiis)", (int)outcome.ending, (int)outcome.fault, (int)outcome.hour, (int)outcome.rows,
+                       reason);
+}
+
+static PyObject* refused(const char* reason) {
+  sunheat_outcome outcome;
+  outcome.ending = SUNHEAT_INVALID_PARAMETERS;
+  outcome.fault = SUNHEAT_NO_FAULT;
+  outcome.hour = -1;
+  outcome.rows = 0;
+  return outcome_tuple(outcome, reason);
+}
+
+static PyObject* version(PyObject* self, PyObject* unused) {
+  (void)self;
+  (void)unused;
+  return PyUnicode_FromString(sunheat_version());
+}
+
+static PyObject* describe(PyObject* self, PyObject* unused) {
+  PyObject* list;
+  int i;
+  (void)self;
+  (void)unused;
+  list = PyList_New(0);
+  if (list == NULL) return NULL;
+  for (i = 0; i < sunheat_parameter_count(); ++i) {
+    sunheat_parameter_info info;
+    PyObject* item;
+    sunheat_describe_parameter(i, &info);
+    item = Py_BuildValue("(ssss)", info.name, info.meaning, info.accepted, info.exact_text);
+    if (item == NULL || PyList_Append(list, item) != 0) {
+      Py_XDECREF(item);
+      Py_DECREF(list);
+      return NULL;
+    }
+    Py_DECREF(item);
+  }
+  return list;
+}
+
+/* check(settings) -> (ok, reason, hours) */
+static PyObject* check(PyObject* self, PyObject* args) {
+  PyObject* settings;
+  sunheat_parameters parameters;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  int ok;
+  (void)self;
+  if (!PyArg_ParseTuple(args, "O", &settings)) return NULL;
+  ok = set_up(settings, &parameters, reason, sizeof reason);
+  if (ok < 0) return NULL;
+  return Py_BuildValue("(Nsi)", PyBool_FromLong(ok), reason, (int)parameters.hours);
+}
+
+/* columns(settings, (day, temperature, ...)) -> outcome: each a writable
+ * C-contiguous buffer of float64 holding the run's hours, or None. */
+static PyObject* columns(PyObject* self, PyObject* args) {
+  static const char* const names[6] = {"day", "temperature", "sin_elevation", "declination", "sin_hour_angle",
+                                       "net_radiation"};
+  PyObject* settings;
+  PyObject* arrays;
+  Py_buffer views[6];
+  int held[6] = {0, 0, 0, 0, 0, 0};
+  double* to[6] = {NULL, NULL, NULL, NULL, NULL, NULL};
+  sunheat_parameters parameters;
+  sunheat_columns destinations;
+  sunheat_outcome outcome;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  PyObject* result = NULL;
+  int ok, i;
+  (void)self;
+  if (!PyArg_ParseTuple(args, "OO!", &settings, &PyTuple_Type, &arrays)) return NULL;
+  if (PyTuple_GET_SIZE(arrays) != 6) {
+    PyErr_SetString(PyExc_ValueError, "columns: six arrays or None");
+    return NULL;
+  }
+  ok = set_up(settings, &parameters, reason, sizeof reason);
+  if (ok < 0) return NULL;
+  if (ok == 0) return refused(reason);
+  for (i = 0; i < 6; ++i) {
+    PyObject* array = PyTuple_GET_ITEM(arrays, i);
+    if (array == Py_None) continue;
+    if (PyObject_GetBuffer(array, &views[i], PyBUF_WRITABLE | PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) goto done;
+    held[i] = 1;
+    if (views[i].itemsize != (Py_ssize_t)sizeof(double) || views[i].format == NULL || strcmp(views[i].format, "d") != 0 ||
+        views[i].len < (Py_ssize_t)sizeof(double) * parameters.hours) {
+      PyErr_Format(PyExc_ValueError, "columns: %s must hold %d float64 values", names[i], (int)parameters.hours);
+      goto done;
+    }
+    to[i] = (double*)views[i].buf;
+  }
+  memset(&destinations, 0, sizeof destinations);
+  destinations.day = to[0];
+  destinations.temperature = to[1];
+  destinations.sin_elevation = to[2];
+  destinations.declination = to[3];
+  destinations.sin_hour_angle = to[4];
+  destinations.net_radiation = to[5];
+  destinations.capacity = parameters.hours;
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run_columns(&parameters, &destinations, reason, sizeof reason);
+  Py_END_ALLOW_THREADS
+  result = outcome_tuple(outcome, reason);
+done:
+  for (i = 0; i < 6; ++i) {
+    if (held[i]) PyBuffer_Release(&views[i]);
+  }
+  return result;
+}
+
+/* The table's bytes as they are made: the header, then each row. */
+struct table_text {
+  char* bytes;
+  size_t length;
+  size_t capacity;
+};
+
+static int append_row(void* context, const sunheat_row* row) {
+  struct table_text* table = (struct table_text*)context;
+  const size_t n = (size_t)row->text_length;
+  if (table->length + n + 2 > table->capacity) return 0;
+  memcpy(table->bytes + table->length, row->text, n);
+  memcpy(table->bytes + table->length + n, "\r\n", 2);
+  table->length += n + 2;
+  return 1;
+}
+
+/* table(settings) -> (bytes, outcome): the header and the rows made. */
+static PyObject* table(PyObject* self, PyObject* args) {
+  PyObject* settings;
+  PyObject* bytes;
+  sunheat_parameters parameters;
+  sunheat_outcome outcome;
+  struct table_text text;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  size_t header, row_length;
+  int ok;
+  (void)self;
+  if (!PyArg_ParseTuple(args, "O", &settings)) return NULL;
+  ok = set_up(settings, &parameters, reason, sizeof reason);
+  if (ok < 0) return NULL;
+  if (ok == 0) return Py_BuildValue("(yN)", "", refused(reason));
+  header = strlen(sunheat_header_text());
+  row_length = 143 + 2;
+  if ((size_t)parameters.hours > ((size_t)PY_SSIZE_T_MAX - header - 2) / row_length) {
+    PyErr_SetString(PyExc_MemoryError, "table: too many hours for one bytes object");
+    return NULL;
+  }
+  text.capacity = header + 2 + (size_t)parameters.hours * row_length;
+  bytes = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)text.capacity);
+  if (bytes == NULL) return NULL;
+  text.bytes = PyBytes_AS_STRING(bytes);
+  memcpy(text.bytes, sunheat_header_text(), header);
+  memcpy(text.bytes + header, "\r\n", 2);
+  text.length = header + 2;
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run(&parameters, append_row, &text, 1, reason, sizeof reason);
+  Py_END_ALLOW_THREADS
+  if (text.length != text.capacity && _PyBytes_Resize(&bytes, (Py_ssize_t)text.length) != 0) return NULL;
+  return Py_BuildValue("(NN)", bytes, outcome_tuple(outcome, reason));
+}
+
+/* summary(settings) -> (values or None, outcome) */
+static PyObject* summary(PyObject* self, PyObject* args) {
+  PyObject* settings;
+  sunheat_parameters parameters;
+  sunheat_summary values;
+  sunheat_outcome outcome;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  int ok;
+  (void)self;
+  if (!PyArg_ParseTuple(args, "O", &settings)) return NULL;
+  ok = set_up(settings, &parameters, reason, sizeof reason);
+  if (ok < 0) return NULL;
+  if (ok == 0) return Py_BuildValue("(ON)", Py_None, refused(reason));
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run_summary(&parameters, &values, reason, sizeof reason);
+  Py_END_ALLOW_THREADS
+  if (outcome.ending != SUNHEAT_COMPLETE) return Py_BuildValue("(ON)", Py_None, outcome_tuple(outcome, reason));
+  return Py_BuildValue("((ddidididddd)N)", values.latitude_degrees, parameters.latitude, (int)parameters.hours,
+                       values.lowest_temperature, (int)values.lowest_hour, values.highest_temperature,
+                       (int)values.highest_hour, values.mean_temperature, values.last_temperature,
+                       values.mean_net_radiation, values.highest_sin_elevation, outcome_tuple(outcome, reason));
+}
+
+static PyMethodDef methods[] = {
+    {"version", version, METH_NOARGS, "The library's version."},
+    {"describe", describe, METH_NOARGS, "The parameters: (name, meaning, accepted, exact text) each."},
+    {"check", check, METH_VARARGS, "check(settings) -> (ok, reason, hours)"},
+    {"columns", columns, METH_VARARGS, "columns(settings, arrays) -> outcome"},
+    {"table", table, METH_VARARGS, "table(settings) -> (bytes, outcome)"},
+    {"summary", summary, METH_VARARGS, "summary(settings) -> (values, outcome)"},
+    {NULL, NULL, 0, NULL},
+};
+
+static struct PyModuleDef module = {PyModuleDef_HEAD_INIT, "_sunheat", "The sunheat library's C interface.", -1,
+                                    methods, NULL, NULL, NULL, NULL};
+
+PyMODINIT_FUNC PyInit__sunheat(void) { return PyModule_Create(&module); }

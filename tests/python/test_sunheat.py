@@ -1,0 +1,224 @@
+"""The Python package against the programs and the library: the table's
+bytes, the values bit for bit, parameters given as float, int and text,
+the errors, threads, and the installed package.
+
+Run by ctest with SUNHEAT_MODEL (the program), SUNHEAT_ROW_VALUES (a C
+program writing the library's row values), SUNHEAT_TABLE_SHA256 (the
+pinned hash's file) and SUNHEAT_BUILD_DIR in the environment, and the
+built package on PYTHONPATH.
+"""
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import numpy
+import pytest
+
+import sunheat
+
+MODEL = os.environ["SUNHEAT_MODEL"]
+
+
+def model(*arguments):
+    return subprocess.run([MODEL, *arguments], capture_output=True, check=False)
+
+
+def test_the_default_table_is_the_pinned_one():
+    with open(os.environ["SUNHEAT_TABLE_SHA256"], encoding="ascii") as pinned:
+        expected = pinned.read().split()[0]
+    assert hashlib.sha256(sunheat.table()).hexdigest() == expected
+
+
+@pytest.mark.parametrize(
+    "options",
+    [
+        {},
+        {"latitude": "-33.9", "hours": "3000", "year-hours": "240"},
+        {"latitude": "0.5rad", "hours": "1000", "process-noise": "2", "measurement-noise": "0"},
+    ],
+)
+def test_every_column_is_the_librarys_values(options):
+    arguments = [item for pair in options.items() for item in pair]
+    produced = subprocess.run([os.environ["SUNHEAT_ROW_VALUES"], *arguments], capture_output=True, check=True).stdout
+    rows = numpy.frombuffer(produced, dtype=numpy.float64).reshape(-1, 6)
+    keywords = {name.replace("-", "_"): text for name, text in options.items()}
+    frame = sunheat.run(**keywords)
+    values = sunheat.run(as_frame=False, **keywords)
+    assert list(frame.columns) == list(sunheat.COLUMNS)
+    assert frame.index.name == "hour" and frame.index[-1] == len(rows) - 1
+    for column, name in enumerate(sunheat.COLUMNS):
+        assert frame[name].dtype == numpy.float64
+        assert frame[name].to_numpy().tobytes() == rows[:, column].tobytes(), name
+        assert values[name].tobytes() == rows[:, column].tobytes(), name
+
+
+# Each parameter as a float, an int where it takes one, and a text: the
+# same table as sunheat-model's for the text the value stands for.
+CASES = [
+    ("latitude", 40.7, "40.7"),
+    ("latitude", -12, "-12"),
+    ("latitude", "0.5rad", "0.5rad"),
+    ("hours", 30, "30"),
+    ("hours", 30.0, "30.0"),
+    ("hours", "3e1", "3e1"),
+    ("initial_temperature", 287.15, "287.15"),
+    ("initial_temperature", 280, "280"),
+    ("process_noise", 0.7, "0.7"),
+    ("measurement_noise", 1, "1"),
+    ("initial_variance", "0.25", "0.25"),
+    ("transition", 0.999, "0.999"),
+    ("stefan_boltzmann", 5.67e-8, "5.67e-08"),
+    ("solar_intensity", 1361, "1361"),
+    ("solar_intensity", 1361.5, "1361.5"),
+    ("heat_factor", 0.001, "0.001"),
+    ("heat_factor", 0.0011, "0.0011"),
+    ("year_hours", 8760, "8760"),
+    ("year_hours", 8766.24, "8766.24"),
+    ("declination_amplitude", 23.44, "23.44"),
+    ("declination_amplitude", "-23.5", "-23.5"),
+]
+
+
+@pytest.mark.parametrize("keyword,value,text", CASES)
+def test_a_value_means_what_its_text_means(keyword, value, text):
+    keywords = {keyword: value}
+    if keyword != "hours":
+        keywords["hours"] = 30
+    expected = model(*(f"--{name.replace('_', '-')}={given if name == keyword else 30}" for name, given in
+                       [(keyword, text)] + ([("hours", 30)] if keyword != "hours" else [])))
+    assert expected.returncode == 0
+    assert sunheat.table(**keywords) == expected.stdout
+
+
+def test_the_exact_runs_values_as_floats_give_the_exact_table():
+    exact = sunheat.table()
+    given = {"latitude": "0.89011792rad", "initial_temperature": 300.0, "process_noise": 0.5,
+             "measurement_noise": 0.2, "initial_variance": 0.6, "transition": 1.0, "stefan_boltzmann": 5.6704e-8,
+             "solar_intensity": 1368.0, "heat_factor": 0.001, "year_hours": 8766.24, "declination_amplitude": 23.5}
+    assert sunheat.table(**given) == exact
+
+
+@pytest.mark.parametrize(
+    "keywords,option",
+    [
+        ({"latitude": 91}, ["--latitude=91"]),
+        ({"hours": 0}, ["--hours=0"]),
+        ({"hours": 12.5}, ["--hours=12.5"]),
+        ({"process_noise": -1e-300}, ["--process-noise=-1e-300"]),
+        ({"process_noise": 0, "measurement_noise": 0}, ["--process-noise=0", "--measurement-noise=0"]),
+        ({"heat_factor": "1,5"}, ["--heat-factor=1,5"]),
+    ],
+)
+def test_a_refusal_is_a_parameter_error_with_the_options_reason(keywords, option):
+    refused = model(*option)
+    assert refused.returncode == 2
+    reason = refused.stderr.decode().strip().removeprefix("sunheat-model: ")
+    with pytest.raises(sunheat.ParameterError) as error:
+        sunheat.run(**keywords)
+    assert str(error.value) == reason
+    assert isinstance(error.value, ValueError)
+
+
+def test_names_and_kinds_of_value_the_model_has_not():
+    for keywords in ({"latitud": 40}, {"latitude": True}, {"latitude": [40]}, {"latitude": float("nan")}):
+        with pytest.raises(sunheat.ParameterError):
+            sunheat.run(**keywords)
+
+
+@pytest.mark.parametrize(
+    "keywords,kind",
+    [
+        ({"initial_temperature": 1e300, "hours": 10}, "EOverflow"),
+        ({"heat_factor": "1e4900", "hours": 40}, "EOverflow"),
+    ],
+)
+def test_a_fault_is_an_arithmetic_fault_after_the_programs_rows(keywords, kind):
+    options = [f"--{name.replace('_', '-')}={value}" for name, value in keywords.items()]
+    failed = model(*options)
+    assert failed.returncode == 1
+    lines = failed.stdout.split(b"\r\n")
+    program_rows = sum(1 for line in lines[1:] if len(line) == 143 and line.count(b";") == 5)
+    with pytest.raises(sunheat.ArithmeticFault) as fault:
+        sunheat.run(**keywords)
+    assert isinstance(fault.value, ArithmeticError)
+    assert fault.value.kind == kind
+    assert fault.value.hour == program_rows
+    assert len(fault.value.rows) == program_rows
+    assert f"Exception {kind}".encode() in failed.stdout
+    with pytest.raises(sunheat.ArithmeticFault) as table_fault:
+        sunheat.table(**keywords)
+    assert failed.stdout.startswith(table_fault.value.rows)
+
+
+def test_the_summary_is_the_programs_line():
+    summary = sunheat.summary(latitude=-20, hours=5000)
+    printed = model("--summary", "--latitude=-20", "--hours=5000").stdout.decode().splitlines()
+    header, line = printed[0].split(";"), printed[1].split(";")
+    assert list(summary) == header
+    for name, field in zip(header, line):
+        assert summary[name] == pytest.approx(float(field), rel=1e-14, abs=1e-300), name
+    assert summary["hours"] == 5000 and summary["hour of lowest"] == int(line[header.index("hour of lowest")])
+
+
+def test_help_lists_every_parameter_from_the_one_table():
+    described = sunheat.parameters()
+    assert list(described) == ["latitude", "hours", "initial_temperature", "process_noise", "measurement_noise",
+                               "initial_variance", "transition", "stefan_boltzmann", "solar_intensity",
+                               "heat_factor", "year_hours", "declination_amplitude"]
+    listed = model("--list-parameters").stdout.decode().splitlines()
+    for line, (keyword, entry) in zip(listed, described.items()):
+        name, meaning, accepted, exact = line.split("\t")
+        assert entry == {"option": f"--{name}", "meaning": meaning, "accepted": accepted, "exact": exact}
+        assert f"{keyword}: {meaning}; {accepted}. The exact run: {exact}." in sunheat.run.__doc__
+    assert sunheat.__version__ == model("--version").stdout.decode().split()[-1]
+
+
+def test_runs_on_threads_release_the_lock():
+    hours = 400000
+    expected = sunheat.run(as_frame=False, hours=hours, latitude=10)["temperature"]
+
+    def one(results, index):
+        results[index] = sunheat.run(as_frame=False, hours=hours, latitude=10)["temperature"]
+
+    ratios = []
+    for _attempt in range(3):
+        start = time.perf_counter()
+        serial = [None] * 4
+        for index in range(4):
+            one(serial, index)
+        serial_time = time.perf_counter() - start
+        start = time.perf_counter()
+        threaded = [None] * 4
+        for pair in ((0, 1), (2, 3)):
+            workers = [threading.Thread(target=one, args=(threaded, index)) for index in pair]
+            for worker in workers:
+                worker.start()
+            for worker in workers:
+                worker.join()
+        ratios.append((time.perf_counter() - start) / serial_time)
+        assert all(result.tobytes() == expected.tobytes() for result in serial + threaded)
+    if (os.cpu_count() or 1) < 2:
+        pytest.skip("one processor: threads cannot run side by side")
+    assert min(ratios) <= 0.6, ratios
+
+
+def test_the_installed_package_imports_from_outside_the_source_tree():
+    build = os.environ["SUNHEAT_BUILD_DIR"]
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--component", "python"], check=True,
+                       capture_output=True)
+        site = os.path.join(prefix, "lib", "python3", "dist-packages")
+        program = ("import sunheat, hashlib; print(sunheat.__file__); "
+                   "print(repr(sunheat.run(latitude=40.7, hours=8766).temperature.iloc[-1]))")
+        environment = {key: value for key, value in os.environ.items() if key != "PYTHONPATH"}
+        environment["PYTHONPATH"] = site
+        done = subprocess.run([sys.executable, "-c", program], cwd=prefix, env=environment, capture_output=True,
+                              check=True, text=True)
+    where, value = done.stdout.splitlines()
+    assert where.startswith(site)
+    last = model("--latitude", "40.7", "--hours", "8766").stdout.split(b"\r\n")[-2].split(b";")[1]
+    assert float(value) == pytest.approx(float(last), rel=1e-14)
