@@ -1,0 +1,32 @@
+"""The example notebook, executed headless with nbclient and Python's
+kernel (Debian's python3-nbclient and python3-ipykernel): it fails on any
+cell's error. Its figure is written to the folder given.
+
+    notebook_test.py NOTEBOOK OUTPUT_DIR [--broken]   (the package on PYTHONPATH)
+"""
+import os
+import sys
+
+try:
+    import nbformat
+    from nbclient import NotebookClient
+except ImportError:
+    print("nbclient is not installed (Debian: python3-nbclient, python3-ipykernel): skipped")
+    sys.exit(77)
+
+
+def main():
+    path, output = sys.argv[1], sys.argv[2]
+    notebook = nbformat.read(path, as_version=4)
+    if sys.argv[3:] == ["--broken"]:
+        # Seen to fail: a cell that asks for a parameter the model has not.
+        notebook.cells.append(nbformat.v4.new_code_cell("sunheat.run(latitud=40)"))
+    os.makedirs(output, exist_ok=True)
+    NotebookClient(notebook, timeout=300, kernel_name="python3", resources={"metadata": {"path": output}}).execute()
+    figure = os.path.join(output, "sunheat-notebook.png")
+    assert os.path.getsize(figure) > 10000, figure
+    print(f"{sum(cell.cell_type == 'code' for cell in notebook.cells)} cells ran; the figure is {figure}")
+
+
+if __name__ == "__main__":
+    main()
