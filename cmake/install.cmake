@@ -120,6 +120,9 @@ set(CPACK_COMPONENTS_ALL programs development)
 if(TARGET sunheat_shared)
   list(APPEND CPACK_COMPONENTS_ALL runtime)
 endif()
+if(TARGET sunheat_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_RPM_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME sunheat)
@@ -134,6 +137,18 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# The Python package as Debian packages a Python extension: python3-sunheat
+# (section python), for the Python it was built for, needing numpy and,
+# for frames, pandas.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-sunheat)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+if(TARGET sunheat_python)
+  get_property(pythonVersion GLOBAL PROPERTY SUNHEAT_PYTHON_VERSION)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${pythonVersion}~), python3 (<< ${pythonVersion}.9999), python3-numpy")
+  install(FILES ${compressed}/changelog.gz docs/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-sunheat
+          COMPONENT python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-pandas")
+endif()
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb-ldconfig-trigger.cmake)
 set(CPACK_RPM_PROGRAMS_PACKAGE_NAME sunheat)
 # Debian's Maintainer field needs an address; problems are reported in the
@@ -162,6 +177,10 @@ into the caller's arrays, with the exact table as the default.
 This package holds the static library, the link to the shared one,
 the header, and the files that CMake's find_package(sunheat CONFIG) and
 pkg-config read.")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "The model for Python: import sunheat, then sunheat.run(latitude=40.7)
+gives every hour's values as a pandas DataFrame (or numpy arrays),
+sunheat.table() the table's bytes and sunheat.summary() a run's
+summary, by the same library as the programs, to the bit.")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "The model as a shared C library: the hourly run of sunheat and
 sunheat-model for any site and settings, each row handed to the
 caller's function or the values put into the caller's arrays, with the

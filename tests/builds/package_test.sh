@@ -82,6 +82,26 @@ if [ "$hardening" = checked ]; then
   bash "$source/tests/builds/library_consumer_test.sh" "$work/dev/usr" "$source" "$build/sunheat-model"
 fi
 
+# The Python package, where it is built: python3-sunheat, the package
+# under Python's dist-packages, imported from its unpacked tree outside
+# the source tree, its run the program's.
+python_deb="$work/package/python3-sunheat_${version}_$(dpkg --print-architecture).deb"
+if grep -q '^_CPACK_DEBIAN_PYTHON\|python3-sunheat' "$build/CPackConfig.cmake" && [ -f "$python_deb" ]; then
+  echo "made $(basename "$python_deb")"
+  [ "$(dpkg-deb -f "$python_deb" Section)" = python ] || { echo "python3-sunheat is not in section python"; exit 1; }
+  dpkg-deb -f "$python_deb" Depends | grep -q 'python3-numpy' || { echo "python3-sunheat: Depends $(dpkg-deb -f "$python_deb" Depends)"; exit 1; }
+  dpkg-deb -x "$python_deb" "$work/python"
+  found=$(cd "$work" && PYTHONPATH="$work/python/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+    'import sunheat; print(sunheat.__file__.startswith("'"$work"'/python/"), repr(sunheat.run(as_frame=False, hours=8766, latitude=40.7)["temperature"][-1]))')
+  expected=$("$build/sunheat-model" --hours 8766 --latitude 40.7 | tail -n 1 | cut -d';' -f2)
+  python3 -c "import sys; here, value = sys.argv[1].split(); assert here == 'True', sys.argv[1]; assert abs(float(value) - float(sys.argv[2])) <= 1e-12 * abs(float(value)), sys.argv[1:]" "$found" "$expected" ||
+    { echo "python3-sunheat: $found against the program's $expected"; exit 1; }
+  echo "the unpacked python3-sunheat imports and runs the program's model"
+  packages_for_lintian=("$python_deb")
+else
+  packages_for_lintian=()
+fi
+
 # The RPM, where rpmbuild is installed: the same files as the .deb.
 if command -v rpmbuild > /dev/null && command -v rpm > /dev/null; then
   (cd "$build" && cpack -G RPM -B "$work/rpm" > "$work/cpack-rpm.log" 2>&1) || { cat "$work/cpack-rpm.log"; exit 1; }
@@ -114,7 +134,7 @@ else
 fi
 
 if command -v lintian > /dev/null; then
-  lintian --tag-display-limit 0 --display-info "$deb" "$dev" "$runtime" > "$work/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 --display-info "$deb" "$dev" "$runtime" "${packages_for_lintian[@]}" > "$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
   if grep -q '^[EW]:' "$work/lintian.log"; then echo "lintian reports errors or warnings"; exit 1; fi
   # Built with the distribution's hardening: no note about it either.
