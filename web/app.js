@@ -77,6 +77,14 @@ function buildPanel(listed) {
     box.querySelector("label").textContent = `${p.name} (${p.meaning})`;
     box.querySelector("small").textContent = `accepted: ${p.accepted}; the exact run's: ${p.exact}`;
     box.querySelector("input").value = p.exact;
+    if (p.name === "latitude") {
+      // One label for the slider and its field: the slider's, above both;
+      // the range the slider shows.
+      box.querySelector("label").remove();
+      box.querySelector("small").remove();
+      box.querySelector("input").setAttribute("aria-labelledby", "latitude-label");
+      box.querySelector("input").setAttribute("aria-describedby", `${id}-error`);
+    }
     const place = p.name === "latitude" ? "latitude-field" : p.name === "hours" ? "main-fields" : "more-fields";
     $(place).appendChild(box);
     box.querySelector("input").addEventListener("input", () => changed({ typed: true }));
@@ -217,8 +225,14 @@ async function run() {
     if (result.errors.byteLength) $("messages").textContent = text(result.errors);
     $("download").disabled = false;
     $("keep").disabled = false;
-    drawCharts(columns, reference, { yearDays: yearDays() });
-    $("status").textContent = "Done.";
+    const rows = columns[0].length;
+    if (rows >= 2) {
+      drawCharts(columns, reference, { yearDays: yearDays() });
+    } else {
+      clearCharts();
+    }
+    $("status").textContent = statusOf(result, rows);
+    $("status").className = result.status === 0 ? "" : "ended";
     $("status").dataset.drawn = String(performance.now() - started);
   } catch (error) {
     if (error.message === "replaced") return;
@@ -230,6 +244,27 @@ async function run() {
       pendingSlide = false;
       setTimeout(run, 0);
     }
+  }
+}
+
+// What the status line says of a finished run: "Done." only for a
+// complete one; a run that ended early says where and in the program's
+// own words, its report (the lines after its last row) or its standard
+// error; a run too short to chart says so.
+function statusOf(result, rows) {
+  const charted = rows >= 2 ? "" : rows === 1 ? " One row: too short to chart." : " No row to chart.";
+  if (result.status === 0) return rows >= 2 ? "Done." : `Done.${charted}`;
+  const output = text(result.output);
+  const at = output.search(/Exception E|Runtime error /);
+  const words = (at >= 0 ? output.slice(at) : text(result.errors)).trim().split(/\r?\n/).join(" ");
+  const drawnRows = rows >= 2 ? ` The ${rows.toLocaleString("en")} rows before it are drawn.` : charted;
+  return `Ended at hour ${rows.toLocaleString("en")}, exit status ${result.status}: ${words}${drawnRows}`;
+}
+
+function clearCharts() {
+  for (const id of ["temperature", "first-days", "declination"]) {
+    const element = document.getElementById(id);
+    if (element) element.replaceChildren();
   }
 }
 
@@ -260,6 +295,9 @@ let typingTimer = null;
 let pendingSlide = false;  // the slider moved while a run was under way
 function changed({ typed = false, sliding = false } = {}) {
   clearTimeout(typingTimer);
+  // The names the address carried and the page ignored left it with the
+  // first run; once the values change, the note about them goes too.
+  $("address-note").textContent = "";
   if (typed) {
     typingTimer = setTimeout(() => { sliderFromField(); run(); }, 250);
   } else if (sliding && running) {
@@ -331,6 +369,7 @@ $("latitude-slider").addEventListener("input", () => {
   changed({ sliding: true });
 });
 $("restore").addEventListener("click", () => {
+  $("address-note").textContent = "";
   for (const p of parameters) field(p.name).value = p.exact;
   sliderFromField();
   run();
@@ -354,6 +393,9 @@ const controls = ["run", "restore", "latitude-slider"];
 for (const id of controls) $(id).disabled = true;
 const listed = await startProgram("sunheat-model.wasm", ["sunheat-model", "--list-parameters"]);
 buildPanel(text(listed.output));
+// Beside the charts there is room for the parameters; on a phone they
+// stay folded under the slider and the charts.
+if (matchMedia("(min-width: 1000px)").matches) $("settings").open = true;
 for (const id of controls) $(id).disabled = false;
 $("command-line").textContent = commandLine();
 if (applyAddress()) run();

@@ -157,13 +157,30 @@ function gestures(full) {
   };
 }
 
-function axis(label, digits, side = 3) {
+// As many decimals as the ticks' spacing needs, so that no two labels
+// read alike and none claims more than the spacing shows: ticks 0.25
+// apart get two, 10 apart none.
+export function tickDecimals(ticks) {
+  if (ticks.length < 2) return 0;
+  const step = Math.abs(ticks[1] - ticks[0]);
+  for (let decimals = 0; decimals <= 12; decimals++) {
+    const scaled = step * 10 ** decimals;
+    if (Math.abs(scaled - Math.round(scaled)) <= 1e-6 * Math.max(1, scaled)) return decimals;
+  }
+  return 12;
+}
+const tickLabels = (u, ticks) => {
+  const decimals = tickDecimals(ticks);
+  return ticks.map((v) => v.toFixed(decimals));
+};
+
+function axis(label, side = 3) {
   return {
     label,
     side,
     size: 60,
     labelSize: 20,
-    values: (u, ticks) => ticks.map((v) => v.toFixed(digits)),
+    values: tickLabels,
   };
 }
 
@@ -178,7 +195,7 @@ function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
     height: heightFor(width),
     scales: { x: { time: false, min: full[0], max: full[1] }, ...scales },
     series: [{ label: "day", value: readout(4) }, ...series],
-    axes: [{ label: "time (days)", labelSize: 20 }, ...axes],
+    axes: [{ label: "time (days)", labelSize: 20, values: tickLabels }, ...axes],
     cursor: { drag: { x: true, y: false } },
     hooks: { draw: drawHooks },
     plugins: [gestures(full)],
@@ -235,15 +252,15 @@ export function drawCharts(columns, reference = null, options = {}) {
   for (const chart of charts.splice(0)) chart.destroy();
   charts.push(
     makeChart("temperature", "Surface temperature over the run", [day, ...temperatures.data],
-              temperatures.series, [axis("temperature (K)", 0)], {}, [yearMarks], run),
+              temperatures.series, [axis("temperature (K)")], {}, [yearMarks], run),
     makeChart("first-days", "First days: temperature and net radiation",
               [day, ...firstTemperatures.data, padded(radiation, n)],
               [...firstTemperatures.series,
                { label: "zareni SV (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
-              [{ ...axis("temperature (K)", 1), scale: "K" }, { ...axis("net radiation (W/m²)", 0, 1), scale: "W", grid: { show: false } }],
+              [{ ...axis("temperature (K)"), scale: "K" }, { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
               { K: {}, W: {} }, [zeroLine("W")], firstDays),
     makeChart("declination", "Solar declination over the run", [day, ...declinations.data],
-              declinations.series, [axis("declination (degrees)", 0)], {}, [yearMarks], run),
+              declinations.series, [axis("declination (degrees)")], {}, [yearMarks], run),
   );
 }
 

@@ -218,6 +218,22 @@ async function atSize(browser, port, name, context) {
   check("nothing logged by the page", logs.length === 0, logs.join("; "));
   check("no request fails", failedRequests.length === 0, failedRequests.join("; "));
   await page.evaluate(() => window.scrollTo(0, 0));
+  // A layout for looking: on a phone the latitude's slider and the first
+  // chart both on the first screen; on a desktop the charts beside the
+  // controls.
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const layout = await page.evaluate(() => {
+    const box = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
+    return { slider: box("#latitude-slider"), chart: box("#temperature canvas"), panel: box(".panel"),
+             height: window.innerHeight };
+  });
+  if (context.viewport.width < 1000) {
+    check("the slider and the temperature chart on the first screen",
+          layout.slider.bottom <= layout.height && layout.chart.bottom <= layout.height, JSON.stringify(layout));
+  } else {
+    check("the charts beside the controls", layout.chart.left >= layout.panel.right && layout.chart.top < 300,
+          JSON.stringify(layout));
+  }
   const screenshot = `${screenshotPrefix}-${name}.png`;
   await page.screenshot({ path: screenshot, fullPage: true });
   console.log(`screenshot: ${screenshot}`);
@@ -344,6 +360,45 @@ async function explorer(browser, port) {
   check("  and lat said to be no parameter, ignored",
         (await page.textContent("#address-note")).startsWith("Not parameters of the model, so ignored: lat "),
         await page.textContent("#address-note"));
+  await page.fill("#p-hours", "8760");
+  await settled(page);
+  check("  the note goes once the values change", (await page.textContent("#address-note")) === "",
+        await page.textContent("#address-note"));
+
+  // Failures as failures: a run whose arithmetic fails says where, in the
+  // program's own words, and draws no "Done."; a run too short to chart
+  // says so.
+  await page.goto(`${base}?initial-temperature=1e300&hours=10`);
+  await settled(page);
+  const ended = await page.textContent("#status");
+  check("?initial-temperature=1e300: the status names the hour and the report, not Done.",
+        ended.startsWith("Ended at hour 1, exit status 1: Exception EOverflow in module sunheat-model at ") &&
+        ended.includes("Floating point overflow.") && !ended.includes("Done."), ended);
+  check("  in the colour of a failure", (await page.getAttribute("#status", "class")) === "ended");
+  await page.goto(`${base}?hours=1`);
+  await settled(page);
+  check("?hours=1: too short to chart, and said so",
+        (await page.textContent("#status")) === "Done. One row: too short to chart." &&
+        (await page.evaluate(() => document.getElementById("temperature").childElementCount)) === 0,
+        await page.textContent("#status"));
+
+  // Axes that read true: at latitude 66.5 the first days' temperature
+  // ticks are a quarter of a kelvin apart; their labels say so.
+  await page.goto(`${base}?latitude=66.5`);
+  await settled(page);
+  const ticks = await page.evaluate(() => document.getElementById("first-days").chart.axes
+    .map((axis) => axis._values ?? []));
+  const labelsDistinct = ticks.every((labels) => new Set(labels).size === labels.length);
+  const temperatureLabels = ticks[1];
+  const spacing = Math.abs(Number(temperatureLabels[1]) - Number(temperatureLabels[0]));
+  const decimals = (temperatureLabels[0].split(".")[1] ?? "").length;
+  check("?latitude=66.5: every axis's tick labels distinct", labelsDistinct && temperatureLabels.length >= 3,
+        JSON.stringify(ticks));
+  check("  the temperature's as precise as their spacing",
+        spacing > 0 && Math.abs(spacing * 10 ** decimals - Math.round(spacing * 10 ** decimals)) < 1e-6,
+        JSON.stringify(temperatureLabels));
+  await page.goto(`${base}?latitude=0&hours=8766`);
+  await settled(page);
 
   // Compare a file: against the table of the same parameters.
   await page.setInputFiles("#compare-file", { name: "latitude0.csv", mimeType: "text/csv", buffer: native.bytes });
