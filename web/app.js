@@ -46,6 +46,18 @@ async function startProgram(url, args, input = null, stillWanted = () => true) {
     worker.postMessage({ id: running.id, module, args, input });
   });
 }
+// The library's columns entry for the parameters' texts, in the worker:
+// the run's values, or the reason a value is refused.
+async function startColumns(settings, stillWanted) {
+  const module = await moduleOf("sunheat-library.wasm");
+  if (!stillWanted()) throw new Error("replaced");
+  if (running) stopProgram();
+  if (!worker) newWorker();
+  return new Promise((resolve, reject) => {
+    running = { id: ++nextId, resolve, reject };
+    worker.postMessage({ id: running.id, kind: "columns", module, settings });
+  });
+}
 function stopProgram() {
   worker.terminate();
   worker = null;
@@ -133,18 +145,14 @@ function applyAddress() {
   return any;
 }
 
-// The command's own check of the values, without running the model:
-// --print-parameters refuses what a run refuses, with the same line.
-async function check(stillWanted) {
+// A refused value: the command's own line (what sunheat-model says of
+// it) under the field it names first, or under the charts.
+function clearRefusals() {
   for (const p of parameters) errorOf(p.name).textContent = "";
   for (const p of parameters) field(p.name).removeAttribute("aria-invalid");
-  const args = optionArguments();
-  if (args.length === 0) return true;
-  const result = await startProgram("sunheat-model.wasm", ["sunheat-model", ...args, "--print-parameters"], null,
-                                    stillWanted);
-  if (result.status === 0) return true;
-  const message = text(result.errors).trim();
-  // The field the message names first.
+}
+function showRefusal(reason) {
+  const message = `sunheat-model: ${reason}`;
   let first = null;
   for (const p of parameters) {
     const at = message.indexOf(`--${p.name}`);
@@ -154,11 +162,10 @@ async function check(stillWanted) {
     errorOf(first.name).textContent = message;
     field(first.name).setAttribute("aria-invalid", "true");
     const settings = field(first.name).closest("details");
-    if (settings) settings.open = true;  // a refused value under "more settings" is shown
+    if (settings) settings.open = true;  // a refused value under the folded settings is shown
   } else {
     $("messages").textContent = message;
   }
-  return false;
 }
 
 // ---- A run and what it shows ---------------------------------------------
@@ -175,46 +182,53 @@ async function sha256Hex(bytes) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
-// The table's rows as columns of numbers: day, temperature, sine of the
-// elevation, declination, sine of the hour angle, net radiation.
-function parseTable(bytes) {
-  const lines = new TextDecoder("ascii").decode(bytes).split("\r\n");
-  const result = [[], [], [], [], [], []];
-  for (let i = 1; i < lines.length; i++) {
-    const fields = lines[i].split(";");
-    if (fields.length !== 6) continue;  // the end, or a row cut short
-    for (let c = 0; c < 6; c++) result[c].push(parseFloat(fields[c]));
-  }
-  return result.map((column) => Float64Array.from(column));
-}
-
 const yearDays = () => {
   const hours = parseFloat(field("year-hours")?.value);
   return Number.isFinite(hours) ? hours / 24 : 8766.24 / 24;
 };
 
+// A run: the values first, from the library's columns entry, drawn at
+// once; then, off the drawing path, the table's text from the program
+// itself, for its SHA-256, its download and its exit status.
 async function run() {
   const id = ++runId;
   $("status").textContent = "Running…";
+  $("status").className = "";
   $("messages").textContent = "";
   updateAddress();
   $("command-line").textContent = commandLine();
   const current = () => id === runId;
+  clearRefusals();
+  // The run's own parameters, taken now: the fields may move on while it runs.
+  const settings = differing();
+  const args = ["sunheat-model", ...settings.map(([name, value]) => `--${name}=${value}`)];
   try {
-    if (!(await check(current))) {
-      if (current()) $("status").textContent = "Not run: a value is refused (see the field).";
+    const started = performance.now();
+    const values = await startColumns(settings, current);
+    if (!current()) return;
+    if (values.refused) {
+      showRefusal(values.refused);
+      $("status").textContent = "Not run: a value is refused (see the field).";
       return;
     }
-    const args = ["sunheat-model", ...optionArguments()];
-    const started = performance.now();
+    columns = values.values;
+    const rows = values.rows;
+    if (rows >= 2) {
+      drawCharts(columns, reference, { yearDays: yearDays() });
+    } else {
+      clearCharts();
+    }
+    $("status").dataset.drawn = String(performance.now() - started);
+    // Which run the charts show, by its address: for the page's test.
+    $("status").dataset.charted = location.search;
+    $("run-time").textContent = `${values.milliseconds.toFixed(0)} ms`;
+
     const result = await startProgram("sunheat-model.wasm", args, null, current);
     if (id !== runId || id < drawnId) return;  // a newer change has its own run
     drawnId = id;
     table = result.output;
     drawn = { command: args.join(" ").replace(/--([a-z-]+)=/g, "--$1 "),
               name: args.length === 1 ? "sunheat.csv" : "sunheat-model.csv" };
-    columns = parseTable(table);
-    $("run-time").textContent = `${result.milliseconds.toFixed(0)} ms`;
     $("exit-status").textContent = String(result.status);
     $("table-size").textContent = `${table.byteLength.toLocaleString("en")} bytes`;
     const hash = await sha256Hex(table);
@@ -225,15 +239,8 @@ async function run() {
     if (result.errors.byteLength) $("messages").textContent = text(result.errors);
     $("download").disabled = false;
     $("keep").disabled = false;
-    const rows = columns[0].length;
-    if (rows >= 2) {
-      drawCharts(columns, reference, { yearDays: yearDays() });
-    } else {
-      clearCharts();
-    }
     $("status").textContent = statusOf(result, rows);
     $("status").className = result.status === 0 ? "" : "ended";
-    $("status").dataset.drawn = String(performance.now() - started);
   } catch (error) {
     if (error.message === "replaced") return;
     $("status").textContent = "Failed.";

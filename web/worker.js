@@ -1,8 +1,11 @@
-// Runs one of the page's programs off the page's thread, so that the page
-// stays responsive while the model runs: a compiled module, its arguments
-// and its standard input in; its exit status, standard output and
-// standard error, and the run's own time, out. The page drops this worker
-// to stop a run that a newer one replaces.
+// Runs the model off the page's thread, so that the page stays responsive
+// while it runs. Two kinds of work: one of the page's programs (a compiled
+// module, its arguments and its standard input in; its exit status,
+// standard output and standard error, and the run's own time, out); and
+// the library's columns entry (sunheat-library.wasm: the parameters' texts
+// in; the run's six columns as Float64Arrays, its outcome, or the reason a
+// value is refused, out), which the charts are drawn from. The page drops
+// this worker to stop a run that a newer one replaces.
 import { WASI, Fd, File, Inode, OpenFile, wasi } from "./vendor/browser_wasi_shim/index.js";
 
 // Standard output as a file that collects every block written to it: a
@@ -38,7 +41,83 @@ class CollectedOutput extends Fd {
   }
 }
 
-self.onmessage = async ({ data: { id, module, args, input } }) => {
+// The library's C interface over its module's memory (sunheat/sunheat.h):
+// texts go in through malloc'd C strings; sunheat_run_columns returns its
+// outcome through a pointer first (the WebAssembly C ABI for a struct of
+// 16 bytes); a record's hours are at its offset 16 (after its size and a
+// double).
+const kReasonCapacity = 512;
+const kRecordRoom = 256;
+const kHoursOffset = 16;
+let library = null;  // { module, exports }
+async function libraryOf(module) {
+  if (library?.module === module) return library;
+  const shim = new WASI([], [], [new Fd(), new Fd(), new Fd()], { debug: false });
+  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
+  shim.initialize(instance);
+  library = { module, exports: instance.exports };
+  return library;
+}
+
+function columnsRun(exports, settings) {
+  const memory = () => exports.memory.buffer;
+  const owned = [];
+  const allocate = (bytes) => {
+    const pointer = exports.malloc(bytes);
+    if (pointer === 0) throw new Error("the library's memory is full");
+    owned.push(pointer);
+    return pointer;
+  };
+  const cString = (text) => {
+    const bytes = new TextEncoder().encode(`${text}\0`);
+    const pointer = allocate(bytes.length);
+    new Uint8Array(memory(), pointer, bytes.length).set(bytes);
+    return pointer;
+  };
+  const readString = (pointer) => {
+    const bytes = new Uint8Array(memory());
+    let end = pointer;
+    while (bytes[end] !== 0) end++;
+    return new TextDecoder().decode(bytes.subarray(pointer, end));
+  };
+  try {
+    const record = allocate(kRecordRoom);
+    const reason = allocate(kReasonCapacity);
+    exports.sunheat_parameters_init(record);
+    for (const [name, text] of settings) {
+      if (!exports.sunheat_set_parameter(record, cString(name), cString(text), reason, kReasonCapacity)) {
+        return { refused: readString(reason) };
+      }
+    }
+    if (!exports.sunheat_check_parameters(record, reason, kReasonCapacity)) return { refused: readString(reason) };
+    const hours = new DataView(memory()).getInt32(record + kHoursOffset, true);
+    const arrays = Array.from({ length: 6 }, () => allocate(hours * 8));
+    const columns = allocate(28);
+    const outcome = allocate(16);
+    const view = new DataView(memory());
+    arrays.forEach((pointer, column) => view.setUint32(columns + 4 * column, pointer, true));
+    view.setInt32(columns + 24, hours, true);
+    const start = performance.now();
+    exports.sunheat_run_columns(outcome, record, columns, reason, kReasonCapacity);
+    const milliseconds = performance.now() - start;
+    const [ending, fault, hour, rows] = new Int32Array(memory(), outcome, 4);
+    const values = arrays.map((pointer) => new Float64Array(memory(), pointer, rows).slice());
+    return { ending, fault, hour, rows, hours, values, milliseconds };
+  } finally {
+    for (const pointer of owned) exports.free(pointer);
+  }
+}
+
+self.onmessage = async ({ data: { id, kind, module, args, input, settings } }) => {
+  if (kind === "columns") {
+    try {
+      const result = columnsRun((await libraryOf(module)).exports, settings);
+      self.postMessage({ id, ...result }, result.values ? result.values.map((column) => column.buffer) : []);
+    } catch (error) {
+      self.postMessage({ id, failure: String(error && error.stack ? error.stack : error) });
+    }
+    return;
+  }
   try {
     const stdin = input ? new OpenFile(new File(input, { readonly: true })) : new Fd();
     const output = new CollectedOutput();

@@ -46,7 +46,8 @@ function filesUnder(folder) {
     .sort();
 }
 const servedFiles = [
-  "app.js", "charts.js", "index.html", "style.css", "sunheat-compare.wasm", "sunheat-model.wasm", "table.sha256",
+  "app.js", "charts.js", "index.html", "style.css", "sunheat-compare.wasm", "sunheat-library.wasm", "sunheat-model.wasm",
+  "table.sha256",
   "worker.js",
   "vendor/browser_wasi_shim/LICENSE-APACHE", "vendor/browser_wasi_shim/LICENSE-MIT",
   "vendor/browser_wasi_shim/debug.js", "vendor/browser_wasi_shim/fd.js", "vendor/browser_wasi_shim/fs_mem.js",
@@ -545,8 +546,10 @@ async function explorer(browser, port) {
         slider.dispatchEvent(new Event("input"));
         const status = document.getElementById("status");
         await new Promise((resolve) => {
-          const poll = () => (status.textContent === "Done." && slider.value === String(value) &&
-                              location.search.includes(`latitude=${value}`) && status.dataset.drawn !== undefined
+          // Drawn: the charts show this run's values (the table's text,
+          // its SHA-256 and the status's "Done." follow off the drawing path).
+          const poll = () => (slider.value === String(value) && location.search.includes(`latitude=${value}`) &&
+                              status.dataset.charted === location.search
             ? resolve() : requestAnimationFrame(poll));
           requestAnimationFrame(poll);
         });
