@@ -5,6 +5,7 @@
 // line and its link; and "Compare a file" against the table of the same
 // parameters, by sunheat-compare.wasm.
 import { drawCharts } from "./charts.js";
+import { runSweep, sweepTable } from "./sweep.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -120,8 +121,11 @@ function commandLine() {
 
 // The address carries the parameters that differ from the exact run's,
 // replaced in place (no history entry per change).
+let sweepAddress = null;  // "NAME,FROM,TO,STEP" of the sweep the page shows
 function updateAddress() {
-  const query = new URLSearchParams(differing()).toString();
+  const parts = new URLSearchParams(differing());
+  if (sweepAddress) parts.set("sweep", sweepAddress);
+  const query = parts.toString();
   history.replaceState(null, "", query ? `?${query}` : location.pathname);
 }
 
@@ -137,7 +141,17 @@ function applyAddress() {
       any = true;
     }
   }
-  const unknown = [...new Set(query.keys())].filter((key) => !parameters.some((p) => p.name === key));
+  const sweep = query.get("sweep");
+  if (sweep) {
+    const [name, from, to, step] = sweep.split(",");
+    if (parameters.some((p) => p.name === name)) {
+      $("sweep-parameter").value = name;
+      [$("sweep-from").value, $("sweep-to").value, $("sweep-step").value] = [from ?? "", to ?? "", step ?? ""];
+      sweepAddress = sweep;
+    }
+  }
+  const unknown = [...new Set(query.keys())]
+    .filter((key) => key !== "sweep" && !parameters.some((p) => p.name === key));
   $("address-note").textContent = unknown.length === 0 ? ""
     : `Not parameters of the model, so ignored: ${unknown.join(", ")} ` +
       "(the names are sunheat-model's options without their dashes, such as latitude or hours).";
@@ -405,4 +419,41 @@ buildPanel(text(listed.output));
 if (matchMedia("(min-width: 1000px)").matches) $("settings").open = true;
 for (const id of controls) $(id).disabled = false;
 $("command-line").textContent = commandLine();
-if (applyAddress()) run();
+for (const p of parameters) {
+  const option = document.createElement("option");
+  option.value = p.name;
+  option.textContent = p.name;
+  $("sweep-parameter").appendChild(option);
+}
+$("sweep-parameter").value = "latitude";
+const startSweep = () => {
+  sweepAddress = [$("sweep-parameter").value, $("sweep-from").value.trim(), $("sweep-to").value.trim(),
+                  $("sweep-step").value.trim()].join(",");
+  updateAddress();
+  runSweep({
+    moduleOf,
+    settings: differing,
+    onPick: (name, value) => {
+      field(name).value = value;
+      if (name === "latitude") sliderFromField();
+      changed();
+      document.querySelector(".instrument").scrollIntoView({ behavior: "smooth" });
+    },
+  });
+};
+$("sweep-start").addEventListener("click", startSweep);
+$("sweep-download").addEventListener("click", () => {
+  const table = sweepTable();
+  if (!table) return;
+  const url = URL.createObjectURL(new Blob([table], { type: "text/csv" }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = `sweep-${$("sweep-parameter").value}.csv`;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+});
+const ranAddress = applyAddress();
+if (ranAddress) run();
+if (sweepAddress) startSweep();

@@ -277,3 +277,40 @@ window.addEventListener("resize", () => {
     }
   });
 });
+
+// A sweep's chart: the lowest, mean and highest temperature of each run,
+// and its mean net radiation on an axis of its own, against the swept
+// parameter; points as the runs come in. onPick(index) opens a run.
+let sweepChart = null;
+export function drawSweep(id, label, points, onPick) {
+  const element = document.getElementById(id);
+  const xs = points.map((p) => p.value);
+  const data = [xs, ...["lowest temperature", "mean temperature", "highest temperature", "mean net radiation"]
+    .map((name) => points.map((p) => p.summary[name]))];
+  if (sweepChart) sweepChart.destroy();
+  element.replaceChildren();
+  const width = element.clientWidth;
+  const dots = (stroke) => ({ stroke, width: 1, points: { show: true, size: 6 } });
+  sweepChart = new uPlot({
+    title: `The runs of the sweep against ${label}`,
+    width,
+    height: heightFor(width),
+    scales: { x: { time: false }, K: {}, W: {} },
+    series: [
+      { label, value: (u, v) => (v == null ? "–" : String(v)) },
+      { ...dots("#2060b0"), label: "lowest (K)", scale: "K", value: readout(3) },
+      { ...dots("#b03020"), label: "mean (K)", scale: "K", value: readout(3) },
+      { ...dots("#e08020"), label: "highest (K)", scale: "K", value: readout(3) },
+      { ...dots("#208040"), label: "mean net radiation (W/m²)", scale: "W", dash: [4, 3], value: readout(2) },
+    ],
+    axes: [{ label, labelSize: 20, values: tickLabels }, { ...axis("temperature (K)"), scale: "K" },
+           { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
+    cursor: { drag: { x: false, y: false } },
+  }, data, element);
+  element.chart = sweepChart;  // for the page's test
+  sweepChart.over.addEventListener("click", () => {
+    const index = sweepChart.cursor.idx;
+    if (index != null) onPick(index);
+  });
+  return sweepChart;
+}

@@ -46,7 +46,7 @@ function filesUnder(folder) {
     .sort();
 }
 const servedFiles = [
-  "app.js", "charts.js", "index.html", "style.css", "sunheat-compare.wasm", "sunheat-library.wasm", "sunheat-model.wasm",
+  "app.js", "charts.js", "index.html", "style.css", "sweep.js", "sunheat-compare.wasm", "sunheat-library.wasm", "sunheat-model.wasm",
   "table.sha256",
   "worker.js",
   "vendor/browser_wasi_shim/LICENSE-APACHE", "vendor/browser_wasi_shim/LICENSE-MIT",
@@ -530,6 +530,53 @@ async function explorer(browser, port) {
         (await page.textContent("#p-latitude-error")).includes('--latitude "<img src=x onerror=alert(1)>": not a decimal number') &&
         (await page.evaluate(() => document.querySelectorAll("img").length)) === 0 && dialogs === 0,
         await page.textContent("#p-latitude-error"));
+  await page.click("#restore");
+  await settled(page);
+
+  // A sweep: 37 latitudes of 8,766 hours on the machine's cores, from the
+  // address; its table the README's parallel study's lines for the same
+  // runs; a point opens its run.
+  await page.goto(`${base}?hours=8766&sweep=latitude,-90,90,5`);
+  await page.waitForFunction(() => /^37 runs in /.test(document.getElementById("sweep-status").textContent) ||
+                                   document.getElementById("sweep-status").textContent.startsWith("Stopped"),
+                             null, { timeout: 120000 });
+  const sweepStatus = await page.textContent("#sweep-status");
+  const sweepSeconds = Number(await page.getAttribute("#sweep-status", "data-seconds"));
+  console.log(`a sweep of 37 latitudes, 8,766 hours each: ${sweepStatus}`);
+  check("?sweep=latitude,-90,90,5: 37 runs, in seconds", sweepStatus.startsWith("37 runs in ") && sweepSeconds < 10,
+        sweepStatus);
+  const sweepDownload = page.waitForEvent("download");
+  await page.click("#sweep-download");
+  const sweepFile = await sweepDownload;
+  const sweepBytes = readFileSync(await sweepFile.path());
+  const studyLines = [];
+  for (let latitude = -90; latitude <= 90; latitude += 5) {
+    const [head, line] = modelRun(["--summary", "--hours", "8766", "--latitude", String(latitude)]).bytes
+      .toString("latin1").split("\r\n");
+    if (studyLines.length === 0) studyLines.push(head);
+    studyLines.push(line);
+  }
+  const study = Buffer.from(studyLines.map((line) => `${line}\r\n`).join(""), "latin1");
+  check("  its download is the parallel study's table for the same runs, byte for byte",
+        sweepFile.suggestedFilename() === "sweep-latitude.csv" && Buffer.compare(sweepBytes, study) === 0,
+        `${sweepFile.suggestedFilename()}, ${sweepBytes.length} bytes against ${study.length}`);
+  check("  the address carries the sweep", (await page.evaluate(() => location.search)).includes("sweep=latitude%2C-90%2C90%2C5"),
+        await page.evaluate(() => location.search));
+  const point = await page.evaluate(() => {
+    const chart = document.getElementById("sweep-chart").chart;
+    const box = chart.over.getBoundingClientRect();
+    const index = 25;  // latitude 35
+    return { x: box.left + chart.valToPos(chart.data[0][index], "x"), y: box.top + chart.valToPos(chart.data[2][index], "K"),
+             value: chart.data[0][index] };
+  });
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.click(point.x, point.y);
+  await settled(page);
+  check("  a point opens its run: the latitude's field and the address",
+        (await page.inputValue("#p-latitude")) === String(point.value) &&
+        (await page.evaluate(() => location.search)).includes(`latitude=${point.value}`),
+        `${await page.inputValue("#p-latitude")} ${await page.evaluate(() => location.search)}`);
+  await page.goto(`${base}`);
   await page.click("#restore");
   await settled(page);
 
