@@ -21,7 +21,7 @@
 #include "model/model_parameters.h"
 #include "numeric/arithmetic_trap.h"
 #include "numeric/extended.h"
-#include "sunheat/sunheat.h"
+#include "tests/library/sunheat_cxx.h"
 #include "tests/table_facts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // called by loaded_library_test on a thread of its own.
 #include <cstring>
 
-#include "sunheat/sunheat.h"
+#include "tests/library/sunheat_cxx.h"
 
 namespace {
 
