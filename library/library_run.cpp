@@ -43,21 +43,34 @@ sunheat_outcome Refused(const char* reason, char* reasonBuffer, size_t reasonSiz
   return Ended(SUNHEAT_INVALID_PARAMETERS, -1, 0);
 }
 
-// The run's start: the parameters checked, the state and the terms every
-// hour takes. False with the reason for parameters a run does not take.
+// The run's start, the same for every entry: the parameters checked, the
+// state and the terms every hour takes. False, with the outcome to return
+// in `ending`, for parameters a run does not take (their reason in the
+// caller's buffer) or a fault in the site's terms, which come before the
+// first row and so leave none; otherwise the caller's reason emptied.
 struct RunStart {
   ModelParameters parameters;
   SimulationState state;
   RunTerms terms;
 };
-bool Start(const sunheat_parameters* given, RunStart& start, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+bool Start(const sunheat_parameters* given, RunStart& start, char* reasonBuffer, size_t reasonSize,
+           sunheat_outcome& ending) {
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
   sunheat_parameters record;
-  if (!RecordOf(given, record, reason)) return false;
-  start.parameters = ModelParametersOf(record);
-  if (!CheckParameters(start.parameters, reason)) return false;
+  const bool taken = RecordOf(given, record, reason) &&
+                     CheckParameters(start.parameters = ModelParametersOf(record), reason);
+  if (!taken) {
+    ending = Refused(reason, reasonBuffer, reasonSize);
+    return false;
+  }
+  PutReason(reasonBuffer, reasonSize, "");
   start.state = SimulationState{};
   InitialiseState(start.state, start.parameters);
   start.terms = RunTermsOf(start.state, start.parameters, SineSource::CorrectlyRounded);
+  if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) {
+    ending = Faulted(flags, 0);
+    return false;
+  }
   return true;
 }
 
@@ -70,14 +83,11 @@ const char* sunheat_header_text(void) noexcept { return kHeaderLine.text; }
 sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink sink, void* context, int withText,
                             char* reasonBuffer, size_t reasonSize) {
   EnvironmentSwitch environment;
-  char reason[SUNHEAT_REASON_CAPACITY] = "";
   if (sink == nullptr) return Refused("sunheat_run: the sink is a null pointer", reasonBuffer, reasonSize);
   RunStart start;
-  if (!Start(given, start, reason)) return Refused(reason, reasonBuffer, reasonSize);
-  PutReason(reasonBuffer, reasonSize, "");
+  sunheat_outcome ending;
+  if (!Start(given, start, reasonBuffer, reasonSize, ending)) return ending;
   SimulationState& state = start.state;
-  // The site's terms come before the first row: a fault there leaves none.
-  if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
 
   char rowText[kRowLength];
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
@@ -109,17 +119,14 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   if (columns == nullptr) return Refused("sunheat_run_columns: the columns are a null pointer", reasonBuffer, reasonSize);
   RunStart start;
-  if (!Start(given, start, reason)) return Refused(reason, reasonBuffer, reasonSize);
+  sunheat_outcome ending;
+  if (!Start(given, start, reasonBuffer, reasonSize, ending)) return ending;
   if (columns->capacity < start.parameters.hours) {
     std::snprintf(reason, sizeof reason, "sunheat_run_columns: the columns hold %ld rows, the run has %ld",
                   static_cast<long>(columns->capacity), static_cast<long>(start.parameters.hours));
     return Refused(reason, reasonBuffer, reasonSize);
   }
-  PutReason(reasonBuffer, reasonSize, "");
   SimulationState& state = start.state;
-  if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
-  // A copy of the destinations, so that the loop reads no caller memory
-  // but the arrays it fills.
   // The destinations in the column order, copied, so that the loop reads
   // no caller memory but the arrays it fills.
   double* const to[kReportedValues] = {columns->day,         columns->temperature,    columns->sin_elevation,
@@ -138,13 +145,11 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
 sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_summary* summary, char* reasonBuffer,
                                     size_t reasonSize) noexcept {
   const EnvironmentSwitch environment;
-  char reason[SUNHEAT_REASON_CAPACITY] = "";
   if (summary == nullptr) return Refused("sunheat_run_summary: the summary is a null pointer", reasonBuffer, reasonSize);
   RunStart start;
-  if (!Start(given, start, reason)) return Refused(reason, reasonBuffer, reasonSize);
-  PutReason(reasonBuffer, reasonSize, "");
+  sunheat_outcome ending;
+  if (!Start(given, start, reasonBuffer, reasonSize, ending)) return ending;
   SimulationState& state = start.state;
-  if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, 0);
   RunStatistics statistics = StartStatistics();
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
     ModelHour(state, start.terms, hour);
