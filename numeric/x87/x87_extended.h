@@ -16,6 +16,7 @@
 
 #include "numeric/extended_format.h"
 #include "numeric/rounded_sine_cosine.h"
+#include "numeric/x87/rounded_fast_path.h"
 
 #if !defined(__x86_64__) && !defined(__i386__)
 #error "the x87 arithmetic backend needs an x86 processor; configure with -DSUNHEAT_ARITHMETIC=software"
@@ -183,24 +184,36 @@ struct SineCosine {
 };
 inline SineCosine SineAndCosine(Extended x) { return SineCosine{Sine(x), Cosine(x)}; }
 
-// Correctly rounded, from the same 66-bit pi's reduction: the software
-// backend's code on the argument's bits. An argument it does not take (an
-// infinity, a NaN, |x| >= 2^63) gets the instructions' answer, and their
-// trap.
+// Correctly rounded, from the same 66-bit pi's reduction: the fast path in
+// the x87's own arithmetic (x87/rounded_fast_path.h) where it can prove its
+// rounding, else the software backend's code on the argument's bits. Both
+// give the one correctly rounded value, so which of them settles a result
+// does not show. An argument neither takes (an infinity, a NaN,
+// |x| >= 2^63) gets the instructions' answer, and their trap.
 inline rounded_sine_cosine::Bits ToRoundedBits(Extended x) { return {SignExponentOf(x), SignificandOf(x)}; }
 inline Extended FromRoundedBits(rounded_sine_cosine::Bits x) { return ExtendedFromBits(x.signExponent, x.significand); }
 inline Extended RoundedSine(Extended x) {
+  Extended sine;
+  if (__builtin_expect(x87::RoundedFastSine(x, sine), 1)) return sine;
   if (__builtin_expect(!InReducibleRange(x), 0)) return Sine(x);
   return FromRoundedBits(rounded_sine_cosine::Sine(ToRoundedBits(x)));
 }
 inline Extended RoundedCosine(Extended x) {
+  Extended cosine;
+  if (__builtin_expect(x87::RoundedFastCosine(x, cosine), 1)) return cosine;
   if (__builtin_expect(!InReducibleRange(x), 0)) return Cosine(x);
   return FromRoundedBits(rounded_sine_cosine::Cosine(ToRoundedBits(x)));
 }
 inline SineCosine RoundedSineAndCosine(Extended x) {
+  SineCosine result;
+  const unsigned settled = x87::RoundedFastPath(x, result.sine, result.cosine);
+  if (__builtin_expect(settled == (x87::kSineSettled | x87::kCosineSettled), 1)) return result;
   if (__builtin_expect(!InReducibleRange(x), 0)) return SineAndCosine(x);
-  const rounded_sine_cosine::BitsPair both = rounded_sine_cosine::SineAndCosine(ToRoundedBits(x));
-  return SineCosine{FromRoundedBits(both.sine), FromRoundedBits(both.cosine)};
+  if (!(settled & x87::kSineSettled)) result.sine = FromRoundedBits(rounded_sine_cosine::Sine(ToRoundedBits(x)));
+  if (!(settled & x87::kCosineSettled)) {
+    result.cosine = FromRoundedBits(rounded_sine_cosine::Cosine(ToRoundedBits(x)));
+  }
+  return result;
 }
 
 // To the nearest integer, ties to even (the run's rounding), as FISTP

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -164,5 +165,65 @@ TEST(RoundedSineCosine, TheHardCasesAsMpfrRoundsThem) {
   }
   EXPECT_EQ(wrong, 0);
 }
+
+#if !defined(SUNHEAT_SOFTWARE_ARITHMETIC)
+// The x87 backend's fast path on its own, over its whole range: whatever
+// it settles must be MPFR's bits, and it must settle nearly everything,
+// or the software code would be doing its work. Log-uniform arguments from
+// 2^-60 to 2^30 (the reduction's every scale), and arguments a few units
+// from odd multiples of pi66/4, where the estimate of the multiple of
+// pi/2 can be one off.
+TEST(RoundedSineCosine, TheX87FastPathSettlesNearlyAllAsMpfrRoundsThem) {
+  numeric::LoadDefaultEnvironment();
+  Reference reference;
+  std::vector<Extended> arguments;
+  std::mt19937_64 random(76);
+  std::uniform_real_distribution<double> exponent(-60.0, 30.0);
+  for (int i = 0; i < 200000; ++i) {
+    const Extended magnitude = numeric::Widen(std::exp2(exponent(random)));
+    arguments.push_back(i % 2 == 0 ? magnitude : -magnitude);
+  }
+  const Extended pi66 = numeric::ExtendedFromParts(0x4000, 0xC90FDAA22168C234);  // pi66 rounded down to 64 bits
+  for (int64_t odd = 1; odd < 20000; odd += 2) {
+    const Extended near = numeric::FromInteger(odd) * pi66 / numeric::Widen(4.0);
+    for (int step = -3; step <= 3; ++step) {
+      arguments.push_back(numeric::ExtendedFromBits(numeric::SignExponentOf(near), numeric::SignificandOf(near) + step));
+    }
+  }
+  long results = 0, settled = 0;
+  int wrong = 0;
+  for (const Extended& x : arguments) {
+    const Extended expectedSine = reference.Evaluate(x, true);
+    const Extended expectedCosine = reference.Evaluate(x, false);
+    Extended sine, cosine, alone;
+    const unsigned both = numeric::x87::RoundedFastPath(x, sine, cosine);
+    const struct {
+      bool settled;
+      const Extended& value;
+      const Extended& expected;
+      const char* way;
+    } ways[] = {{(both & numeric::x87::kSineSettled) != 0, sine, expectedSine, "sin, pair"},
+                {(both & numeric::x87::kCosineSettled) != 0, cosine, expectedCosine, "cos, pair"},
+                {numeric::x87::RoundedFastSine(x, alone), alone, expectedSine, "sin"}};
+    for (const auto& way : ways) {
+      ++results;
+      if (!way.settled) continue;
+      ++settled;
+      if (!SameBits(way.value, way.expected) && ++wrong <= 5) {
+        ADD_FAILURE() << way.way << " " << std::hex << SignExponent(x) << ":" << Significand(x) << ": "
+                      << SignExponent(way.value) << ":" << Significand(way.value) << ", MPFR "
+                      << SignExponent(way.expected) << ":" << Significand(way.expected);
+      }
+    }
+    if (numeric::x87::RoundedFastCosine(x, alone)) {
+      EXPECT_TRUE(SameBits(alone, expectedCosine)) << "cos " << std::hex << SignExponent(x) << ":" << Significand(x);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The rounding test's margin leaves about one result in two thousand.
+  EXPECT_GT(static_cast<double>(settled), 0.995 * static_cast<double>(results));
+  std::printf("the x87 fast path settled %ld of %ld results\n", settled, results);
+}
+#endif
 
 }  // namespace
