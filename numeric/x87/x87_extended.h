@@ -192,28 +192,43 @@ inline SineCosine SineAndCosine(Extended x) { return SineCosine{Sine(x), Cosine(
 // |x| >= 2^63) gets the instructions' answer, and their trap.
 inline rounded_sine_cosine::Bits ToRoundedBits(Extended x) { return {SignExponentOf(x), SignificandOf(x)}; }
 inline Extended FromRoundedBits(rounded_sine_cosine::Bits x) { return ExtendedFromBits(x.signExponent, x.significand); }
-inline Extended RoundedSine(Extended x) {
-  Extended sine;
-  if (__builtin_expect(x87::RoundedFastSine(x, sine), 1)) return sine;
-  if (__builtin_expect(!InReducibleRange(x), 0)) return Sine(x);
+// Beyond the fast path: the instructions' answer (and trap) outside its
+// range, else the software code's bits.
+[[gnu::noinline, gnu::cold]] inline Extended RoundedSineBeyondFastPath(Extended x) {
+  if (!InReducibleRange(x)) return Sine(x);
   return FromRoundedBits(rounded_sine_cosine::Sine(ToRoundedBits(x)));
 }
-inline Extended RoundedCosine(Extended x) {
-  Extended cosine;
-  if (__builtin_expect(x87::RoundedFastCosine(x, cosine), 1)) return cosine;
-  if (__builtin_expect(!InReducibleRange(x), 0)) return Cosine(x);
+[[gnu::noinline, gnu::cold]] inline Extended RoundedCosineBeyondFastPath(Extended x) {
+  if (!InReducibleRange(x)) return Cosine(x);
   return FromRoundedBits(rounded_sine_cosine::Cosine(ToRoundedBits(x)));
 }
-inline SineCosine RoundedSineAndCosine(Extended x) {
-  SineCosine result;
-  const unsigned settled = x87::RoundedFastPath(x, result.sine, result.cosine);
-  if (__builtin_expect(settled == (x87::kSineSettled | x87::kCosineSettled), 1)) return result;
-  if (__builtin_expect(!InReducibleRange(x), 0)) return SineAndCosine(x);
+[[gnu::always_inline]] inline Extended RoundedSine(Extended x) {
+  Extended sine;
+  if (__builtin_expect(x87::RoundedFastSine(x, sine), 1)) return sine;
+  return RoundedSineBeyondFastPath(x);
+}
+[[gnu::always_inline]] inline Extended RoundedCosine(Extended x) {
+  Extended cosine;
+  if (__builtin_expect(x87::RoundedFastCosine(x, cosine), 1)) return cosine;
+  return RoundedCosineBeyondFastPath(x);
+}
+
+// What the fast path left: the software code's bits for the results it did
+// not settle, or the instructions' answer (and trap) beyond its range.
+[[gnu::noinline, gnu::cold]] inline SineCosine RoundedSineAndCosineBeyondFastPath(Extended x, unsigned settled,
+                                                                                  SineCosine result) {
+  if (!InReducibleRange(x)) return SineAndCosine(x);
   if (!(settled & x87::kSineSettled)) result.sine = FromRoundedBits(rounded_sine_cosine::Sine(ToRoundedBits(x)));
   if (!(settled & x87::kCosineSettled)) {
     result.cosine = FromRoundedBits(rounded_sine_cosine::Cosine(ToRoundedBits(x)));
   }
   return result;
+}
+[[gnu::always_inline]] inline SineCosine RoundedSineAndCosine(Extended x) {
+  SineCosine result{};
+  const unsigned settled = x87::RoundedFastPath(x, result.sine, result.cosine);
+  if (__builtin_expect(settled == (x87::kSineSettled | x87::kCosineSettled), 1)) return result;
+  return RoundedSineAndCosineBeyondFastPath(x, settled, result);
 }
 
 // To the nearest integer, ties to even (the run's rounding), as FISTP
