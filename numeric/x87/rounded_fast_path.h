@@ -30,7 +30,7 @@
 //   sin rho = S1 + C1 b1 + [e + S2 + C1 b2 + C2 b + C l - S dc - C w]
 //   cos rho = C1 - S1 b1 + [e + C2 - S1 b2 - S2 b - S l - C dc + S w]
 // The products of the 32-bit heads are exact, the head's sum is Fast2Sum's
-// (its error e exact; S1 >= 2|C1 b1| when k > 0, and at k = 0 S1 = 0 and
+// (its error e exact; S1 >= |C1 b1| when k > 0, and at k = 0 S1 = 0 and
 // C1 = 1), the bracket is summed in extended arithmetic, and the last
 // addition is Fast2Sum's again: the 64-bit result Y and its exact rest.
 //
