@@ -178,32 +178,43 @@ def test_help_lists_every_parameter_from_the_one_table():
 
 
 def test_runs_on_threads_release_the_lock():
-    hours = 400000
+    """While a run is under way on one thread, this thread keeps running
+    Python: the longest pause between its steps stays far below the run's
+    time, which is what a run holding the lock would make it. Pauses, not
+    a speed-up, so that a machine busy with other work (or with one core)
+    cannot make the answer; and four runs on two threads give the serial
+    runs' values."""
+    hours = 1000000
+    start = time.perf_counter()
     expected = sunheat.run(as_frame=False, hours=hours, latitude=10)["temperature"]
+    run_time = time.perf_counter() - start
 
     def one(results, index):
         results[index] = sunheat.run(as_frame=False, hours=hours, latitude=10)["temperature"]
 
-    ratios = []
-    for _attempt in range(3):
-        start = time.perf_counter()
-        serial = [None] * 4
-        for index in range(4):
-            one(serial, index)
-        serial_time = time.perf_counter() - start
-        start = time.perf_counter()
-        threaded = [None] * 4
-        for pair in ((0, 1), (2, 3)):
-            workers = [threading.Thread(target=one, args=(threaded, index)) for index in pair]
-            for worker in workers:
-                worker.start()
-            for worker in workers:
-                worker.join()
-        ratios.append((time.perf_counter() - start) / serial_time)
-        assert all(result.tobytes() == expected.tobytes() for result in serial + threaded)
-    if (os.cpu_count() or 1) < 2:
-        pytest.skip("one processor: threads cannot run side by side")
-    assert min(ratios) <= 0.6, ratios
+    results = [None]
+    worker = threading.Thread(target=one, args=(results, 0))
+    longest = 0.0
+    # From before the start: a run holding the lock from its first step
+    # would otherwise be over before this thread took its first time.
+    last = time.perf_counter()
+    worker.start()
+    while worker.is_alive():
+        now = time.perf_counter()
+        longest = max(longest, now - last)
+        last = now
+    worker.join()
+    assert results[0].tobytes() == expected.tobytes()
+    assert longest < 0.3 * run_time, (longest, run_time)
+
+    threaded = [None] * 4
+    for pair in ((0, 1), (2, 3)):
+        workers = [threading.Thread(target=one, args=(threaded, index)) for index in pair]
+        for each in workers:
+            each.start()
+        for each in workers:
+            each.join()
+    assert all(result.tobytes() == expected.tobytes() for result in threaded)
 
 
 def test_the_installed_package_imports_from_outside_the_source_tree():
