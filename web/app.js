@@ -4,7 +4,7 @@
 // its charts (over a kept reference run where there is one), its command
 // line and its link; and "Compare a file" against the table of the same
 // parameters, by sunheat-compare.wasm.
-import { drawCharts } from "./charts.js";
+import { clearCharts, drawCharts } from "./charts.js";
 import { runSweep, sweepTable } from "./sweep.js";
 
 const $ = (id) => document.getElementById(id);
@@ -17,53 +17,62 @@ function moduleOf(url) {
   return modules.get(url);
 }
 
-// One worker runs one program at a time. A run that a newer change replaces
-// is stopped by dropping its worker; while the latitude slider moves, the
-// run under way is let finish and drawn, and the slider's latest value
-// runs next, so the charts follow the slider.
-let worker = null;
-let running = null;  // { id, resolve, reject }
-function newWorker() {
-  worker = new Worker("worker.js", { type: "module" });
-  worker.onmessage = ({ data }) => {
-    if (!running || data.id !== running.id) return;
-    const { resolve, reject } = running;
-    running = null;
-    if (data.failure) reject(new Error(data.failure));
-    else resolve(data);
+// Two lanes, each a worker running one thing at a time: the columns
+// entry, which the charts are drawn from, and the programs (the table's
+// text, a compare, the parameters' list). A run that a newer change
+// replaces is stopped by dropping its lane's worker; the columns lane's
+// worker, with the library instantiated in it, stays while runs end in
+// turn, so that the next change's values do not wait for a worker to
+// start. While the latitude slider moves, the columns run under way is let
+// finish and drawn, and the slider's latest value runs next, so the charts
+// follow the slider.
+function lane() {
+  const self = { worker: null, running: null };  // running: { id, resolve, reject }
+  self.start = (message) => {
+    if (self.running) self.stop();
+    if (!self.worker) {
+      self.worker = new Worker("worker.js", { type: "module" });
+      self.worker.onmessage = ({ data }) => {
+        if (!self.running || data.id !== self.running.id) return;
+        const { resolve, reject } = self.running;
+        self.running = null;
+        if (data.failure) reject(new Error(data.failure));
+        else resolve(data);
+      };
+    }
+    return new Promise((resolve, reject) => {
+      self.running = { id: ++nextId, resolve, reject };
+      self.worker.postMessage({ id: self.running.id, ...message });
+    });
   };
+  self.stop = () => {
+    if (!self.running) return;
+    self.worker.terminate();
+    self.worker = null;
+    self.running.reject(new Error("replaced"));
+    self.running = null;
+  };
+  return self;
 }
 let nextId = 0;
+const programs = lane();
+const columnRuns = lane();
 // stillWanted: whether the caller still wants the run once the module is
 // ready; a caller that a newer change has replaced starts nothing, so that
 // it cannot stop the newer one's program.
 async function startProgram(url, args, input = null, stillWanted = () => true) {
   const module = await moduleOf(url);
   if (!stillWanted()) throw new Error("replaced");
-  if (running) stopProgram();
-  if (!worker) newWorker();
-  return new Promise((resolve, reject) => {
-    running = { id: ++nextId, resolve, reject };
-    worker.postMessage({ id: running.id, module, args, input });
-  });
+  return programs.start({ module, args, input });
 }
-// The library's columns entry for the parameters' texts, in the worker:
-// the run's values, or the reason a value is refused.
+// The library's columns entry for the parameters' texts, in its own lane:
+// the run's values, or the reason a value is refused. The program run of
+// the change it replaces is stopped too.
 async function startColumns(settings, stillWanted) {
   const module = await moduleOf("sunheat-library.wasm");
   if (!stillWanted()) throw new Error("replaced");
-  if (running) stopProgram();
-  if (!worker) newWorker();
-  return new Promise((resolve, reject) => {
-    running = { id: ++nextId, resolve, reject };
-    worker.postMessage({ id: running.id, kind: "columns", module, settings });
-  });
-}
-function stopProgram() {
-  worker.terminate();
-  worker = null;
-  running.reject(new Error("replaced"));
-  running = null;
+  programs.stop();
+  return columnRuns.start({ kind: "columns", module, settings });
 }
 
 const text = (bytes) => new TextDecoder().decode(bytes);
@@ -236,6 +245,9 @@ async function run() {
     // Which run the charts show, by its address: for the page's test.
     $("status").dataset.charted = location.search;
     $("run-time").textContent = `${values.milliseconds.toFixed(0)} ms`;
+    // The slider has moved on: its latest value's charts come before this
+    // value's table text, which nobody waits for now.
+    if (pendingSlide) return;
 
     const result = await startProgram("sunheat-model.wasm", args, null, current);
     if (id !== runId || id < drawnId) return;  // a newer change has its own run
@@ -282,13 +294,6 @@ function statusOf(result, rows) {
   return `Ended at hour ${rows.toLocaleString("en")}, exit status ${result.status}: ${words}${drawnRows}`;
 }
 
-function clearCharts() {
-  for (const id of ["temperature", "first-days", "declination"]) {
-    const element = document.getElementById(id);
-    if (element) element.replaceChildren();
-  }
-}
-
 let published = null;
 async function showVerdict(hash, differences) {
   published ??= (await (await fetch("table.sha256")).text()).trim();
@@ -321,8 +326,8 @@ function changed({ typed = false, sliding = false } = {}) {
   $("address-note").textContent = "";
   if (typed) {
     typingTimer = setTimeout(() => { sliderFromField(); run(); }, 250);
-  } else if (sliding && running) {
-    pendingSlide = true;  // the run under way is drawn, then the slider's latest value runs
+  } else if (sliding && columnRuns.running) {
+    pendingSlide = true;  // the values under way are drawn, then the slider's latest value runs
   } else {
     run();
   }

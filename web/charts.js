@@ -143,15 +143,21 @@ function gestures(full) {
             setTimeout(() => u.setCursor(place), 50);
           }
         }, { passive: true });
-        // The mouse leaving that a tap's emulated mouse events end with,
-        // whenever it comes, hides uPlot's cursor: the tap's place again.
+        // The mouse events a browser makes from a tap come when it gets to
+        // them, which on a busy phone can be after the timer above; uPlot
+        // places its cursor by them (from a position it may not have
+        // updated since the page scrolled) or hides it when the mouse
+        // leaves. After each of them within a second of the tap, the tap's
+        // place again.
         let tapped = null;
-        over.addEventListener("mouseleave", (event) => {
-          if (tapped && event.timeStamp - tapped.time < 1000) {
-            const { place } = tapped;
-            setTimeout(() => u.setCursor(place), 0);
-          }
-        });
+        for (const type of ["mousemove", "mousedown", "mouseup", "click", "mouseleave"]) {
+          over.addEventListener(type, (event) => {
+            if (tapped && event.timeStamp - tapped.time < 1000) {
+              const { place } = tapped;
+              setTimeout(() => u.setCursor(place), 0);
+            }
+          });
+        }
       },
     },
   };
@@ -206,6 +212,8 @@ function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
 }
 
 const charts = [];
+// What the charts were made for: a run of another shape gets new ones.
+let chartsShape = null;
 
 // A column over the x axis of length n: the values, then gaps.
 function padded(column, n) {
@@ -249,19 +257,46 @@ export function drawCharts(columns, reference = null, options = {}) {
                                      { ...temperatureStyle, width: 2, scale: "K", points: { show: false } });
   const declinations = compared(declination, referenceColumns && referenceColumns[3], n,
                                 { label: "dec sun (degrees)", stroke: "#208040", width: 1, value: readout(3) });
+  const data = [
+    [day, ...temperatures.data],
+    [day, ...firstTemperatures.data, padded(radiation, n)],
+    [day, ...declinations.data],
+  ];
+  const ranges = [run, firstDays, run];
+  // The same charts for a run of the same shape (the slider's next value):
+  // new values into them, which redraws their canvases only, instead of
+  // new charts, whose making and laying out cost more than the run.
+  const shape = JSON.stringify([n, lastDay, firstDays, yearDays, Boolean(referenceColumns)]);
+  if (shape === chartsShape && charts.length === data.length) {
+    charts.forEach((chart, i) => chart.batch(() => {
+      chart.setData(data[i]);
+      chart.setScale("x", { min: ranges[i][0], max: ranges[i][1] });
+    }));
+    return;
+  }
+  chartsShape = shape;
   for (const chart of charts.splice(0)) chart.destroy();
   charts.push(
-    makeChart("temperature", "Surface temperature over the run", [day, ...temperatures.data],
+    makeChart("temperature", "Surface temperature over the run", data[0],
               temperatures.series, [axis("temperature (K)")], {}, [yearMarks], run),
-    makeChart("first-days", "First days: temperature and net radiation",
-              [day, ...firstTemperatures.data, padded(radiation, n)],
+    makeChart("first-days", "First days: temperature and net radiation", data[1],
               [...firstTemperatures.series,
                { label: "zareni SV (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
               [{ ...axis("temperature (K)"), scale: "K" }, { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
               { K: {}, W: {} }, [zeroLine("W")], firstDays),
-    makeChart("declination", "Solar declination over the run", [day, ...declinations.data],
+    makeChart("declination", "Solar declination over the run", data[2],
               declinations.series, [axis("declination (degrees)")], {}, [yearMarks], run),
   );
+}
+
+// No charts: a run too short to draw, or none yet.
+export function clearCharts() {
+  for (const chart of charts.splice(0)) chart.destroy();
+  chartsShape = null;
+  for (const id of ["temperature", "first-days", "declination"]) {
+    const element = document.getElementById(id);
+    if (element) element.replaceChildren();
+  }
 }
 
 // The charts follow the width of their column.

@@ -451,6 +451,17 @@ async function explorer(browser, port) {
   const dragged = Number(new URLSearchParams(address).get("latitude"));
   check("the slider dragged by a pointer: the address follows", Math.abs(dragged - 9) < 2, address);
   check("  and the charts change", (await chartSum(page)) !== before);
+  // The charts take a new run's values in place: each keeps its own span
+  // of time (the first days' chart its three days) and ranges its values
+  // over what it shows.
+  const spans = await page.evaluate(() => ["temperature", "first-days", "declination"].map((id) => {
+    const chart = document.getElementById(id).chart;
+    return { min: chart.scales.x.min, max: chart.scales.x.max, rows: chart.data[0].length,
+             connected: document.getElementById(id).contains(chart.root) };
+  }));
+  check("  and keep their time spans: the run, its first three days, the run",
+        spans.every((span) => span.connected && span.min === 0 && span.rows === 26300) &&
+        spans[1].max === 3 && spans[0].max > 1000 && spans[2].max === spans[0].max, JSON.stringify(spans));
   check("  no history entry for each step", (await page.evaluate(() => history.length)) === historyLength);
 
   // A burst of changes: the charts of the last value.
