@@ -638,12 +638,14 @@ try {
   await explorer(browser, port);
 
   // Opened from a file, as a browser opens it by default (its module is
-  // refused): the page says how to serve it, and Run and Compare wait.
+  // refused): the page says how to serve it, and Run, Compare and the
+  // sweep wait.
   const page = await browser.newPage();
   await page.goto(`file://${join(pageDir, "index.html")}`);
   check("opened from a file, the page says to serve it", await page.isVisible("#served-from-file"));
   check("and Run is disabled", await page.isDisabled("#run"));
   check("and the compare control is disabled", await page.isDisabled("#compare-file"));
+  check("and the sweep's button is disabled", await page.isDisabled("#sweep-start"));
   check("and the status says why", (await page.textContent("#status")) === "Needs to be served over HTTP (see above).");
   await page.close();
 } finally {
