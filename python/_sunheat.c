@@ -33,6 +33,13 @@ static int set_up(PyObject* settings, sunheat_parameters* parameters, char* reas
   return 1;
 }
 
+/* The same from an entry's one argument, the settings list. */
+static int set_up_from(PyObject* args, sunheat_parameters* parameters, char* reason, size_t reason_size) {
+  PyObject* settings;
+  if (!PyArg_ParseTuple(args, "O", &settings)) return -1;
+  return set_up(settings, parameters, reason, reason_size);
+}
+
 static PyObject* outcome_tuple(sunheat_outcome outcome, const char* reason) {
   return Py_BuildValue("(iiiis)", (int)outcome.ending, (int)outcome.fault, (int)outcome.hour, (int)outcome.rows,
                        reason);
@@ -77,13 +84,11 @@ static PyObject* describe(PyObject* self, PyObject* unused) {
 
 /* check(settings) -> (ok, reason, hours) */
 static PyObject* check(PyObject* self, PyObject* args) {
-  PyObject* settings;
   sunheat_parameters parameters;
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   int ok;
   (void)self;
-  if (!PyArg_ParseTuple(args, "O", &settings)) return NULL;
-  ok = set_up(settings, &parameters, reason, sizeof reason);
+  ok = set_up_from(args, &parameters, reason, sizeof reason);
   if (ok < 0) return NULL;
   return Py_BuildValue("(Nsi)", PyBool_FromLong(ok), reason, (int)parameters.hours);
 }
@@ -163,7 +168,6 @@ static int append_row(void* context, const sunheat_row* row) {
 
 /* table(settings) -> (bytes, outcome): the header and the rows made. */
 static PyObject* table(PyObject* self, PyObject* args) {
-  PyObject* settings;
   PyObject* bytes;
   sunheat_parameters parameters;
   sunheat_outcome outcome;
@@ -172,8 +176,7 @@ static PyObject* table(PyObject* self, PyObject* args) {
   size_t header, row_length;
   int ok;
   (void)self;
-  if (!PyArg_ParseTuple(args, "O", &settings)) return NULL;
-  ok = set_up(settings, &parameters, reason, sizeof reason);
+  ok = set_up_from(args, &parameters, reason, sizeof reason);
   if (ok < 0) return NULL;
   if (ok == 0) return Py_BuildValue("(yN)", "", refused(reason));
   header = strlen(sunheat_header_text());
@@ -198,15 +201,13 @@ static PyObject* table(PyObject* self, PyObject* args) {
 
 /* summary(settings) -> (values or None, outcome) */
 static PyObject* summary(PyObject* self, PyObject* args) {
-  PyObject* settings;
   sunheat_parameters parameters;
   sunheat_summary values;
   sunheat_outcome outcome;
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   int ok;
   (void)self;
-  if (!PyArg_ParseTuple(args, "O", &settings)) return NULL;
-  ok = set_up(settings, &parameters, reason, sizeof reason);
+  ok = set_up_from(args, &parameters, reason, sizeof reason);
   if (ok < 0) return NULL;
   if (ok == 0) return Py_BuildValue("(ON)", Py_None, refused(reason));
   Py_BEGIN_ALLOW_THREADS

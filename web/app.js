@@ -27,32 +27,32 @@ function moduleOf(url) {
 // finish and drawn, and the slider's latest value runs next, so the charts
 // follow the slider.
 function lane() {
-  const self = { worker: null, running: null };  // running: { id, resolve, reject }
-  self.start = (message) => {
-    if (self.running) self.stop();
-    if (!self.worker) {
-      self.worker = new Worker("worker.js", { type: "module" });
-      self.worker.onmessage = ({ data }) => {
-        if (!self.running || data.id !== self.running.id) return;
-        const { resolve, reject } = self.running;
-        self.running = null;
+  const state = { worker: null, running: null };  // running: { id, resolve, reject }
+  state.start = (message) => {
+    if (state.running) state.stop();
+    if (!state.worker) {
+      state.worker = new Worker("worker.js", { type: "module" });
+      state.worker.onmessage = ({ data }) => {
+        if (!state.running || data.id !== state.running.id) return;
+        const { resolve, reject } = state.running;
+        state.running = null;
         if (data.failure) reject(new Error(data.failure));
         else resolve(data);
       };
     }
     return new Promise((resolve, reject) => {
-      self.running = { id: ++nextId, resolve, reject };
-      self.worker.postMessage({ id: self.running.id, ...message });
+      state.running = { id: ++nextId, resolve, reject };
+      state.worker.postMessage({ id: state.running.id, ...message });
     });
   };
-  self.stop = () => {
-    if (!self.running) return;
-    self.worker.terminate();
-    self.worker = null;
-    self.running.reject(new Error("replaced"));
-    self.running = null;
+  state.stop = () => {
+    if (!state.running) return;
+    state.worker.terminate();
+    state.worker = null;
+    state.running.reject(new Error("replaced"));
+    state.running = null;
   };
-  return self;
+  return state;
 }
 let nextId = 0;
 const programs = lane();
