@@ -220,6 +220,25 @@ TEST(RoundedSineCosine, TheX87FastPathSettlesNearlyAllAsMpfrRoundsThem) {
     }
   }
   EXPECT_EQ(wrong, 0);
+  // The range's two ends, each side: 2^-60 and the number below 2^30 are
+  // the fast path's (and settled, far from any midpoint), the number below
+  // 2^-60 and 2^30 are left to the software code.
+  const struct {
+    Extended x;
+    bool taken;
+  } ends[] = {{numeric::ExtendedFromParts(0x3FFF - 60, uint64_t{1} << 63), true},
+              {numeric::ExtendedFromParts(0x3FFF - 61, ~uint64_t{0}), false},
+              {numeric::ExtendedFromParts(0x3FFF + 29, ~uint64_t{0}), true},
+              {numeric::ExtendedFromParts(0x3FFF + 30, uint64_t{1} << 63), false}};
+  for (const auto& end : ends) {
+    Extended sine, cosine;
+    const unsigned both = numeric::x87::RoundedFastPath(end.x, sine, cosine);
+    EXPECT_EQ(both, end.taken ? numeric::x87::kSineSettled | numeric::x87::kCosineSettled : 0u)
+        << std::hex << SignExponent(end.x) << ":" << Significand(end.x);
+    if (both == (numeric::x87::kSineSettled | numeric::x87::kCosineSettled)) {
+      EXPECT_TRUE(SameBits(sine, reference.Evaluate(end.x, true)) && SameBits(cosine, reference.Evaluate(end.x, false)));
+    }
+  }
   // The rounding test's margin leaves about one result in two thousand.
   EXPECT_GT(static_cast<double>(settled), 0.995 * static_cast<double>(results));
   std::printf("the x87 fast path settled %ld of %ld results\n", settled, results);
