@@ -27,13 +27,15 @@ cmake -S "$work/project" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
   -DCMAKE_BUILD_TYPE=Release > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake" > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 programs=("$work/cmake/consumer" "$work/cmake/consumer_c")
+throwing=("$work/cmake/consumer")
 # The shared library's programs find it where it is installed.
 libdir=$(dirname "$(find "$prefix" -name 'libsunheat.a' | head -n 1)")
 export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 if [ -e "$work/cmake/consumer_c_shared" ]; then
   readelf -d "$work/cmake/consumer_c_shared" | grep -q 'NEEDED.*\[libsunheat.so.1\]' ||
     { echo "consumer_c_shared does not load libsunheat.so.1"; exit 1; }
-  programs+=("$work/cmake/consumer_c_shared")
+  programs+=("$work/cmake/consumer_c_shared" "$work/cmake/consumer_shared")
+  throwing+=("$work/cmake/consumer_shared")
 fi
 echo "built with find_package(sunheat CONFIG)"
 
@@ -45,6 +47,7 @@ if command -v pkg-config > /dev/null; then
   # shellcheck disable=SC2086
   gcc -std=c99 -Wall -Wextra -pedantic -Werror -O2 "$work/project/consumer.c" $flags -o "$work/consumer-c-pc"
   programs+=("$work/consumer-pc" "$work/consumer-c-pc")
+  throwing+=("$work/consumer-pc")
   # Where the shared library is installed, -lsunheat is it.
   if [ -e "$libdir/libsunheat.so" ]; then
     readelf -d "$work/consumer-c-pc" | grep -q 'NEEDED.*\[libsunheat.so.1\]' ||
@@ -68,6 +71,18 @@ for program in "${programs[@]}"; do
   [ $status -eq 2 ] && grep -q -- '--latitude "95": beyond a pole' "$work/refused" ||
     { echo "$program: latitude 95: status $status, $(cat "$work/refused")"; exit 1; }
 done
+# A C++ sink's exception reaches the C++ caller through either library,
+# its rounding mode and flags given back (the program checks them); each
+# program also names its own kHeaderLine and kExactRun, as the library's
+# inner constants are named, and so links only if those stay the library's.
+for program in "${throwing[@]}"; do
+  set +e
+  said=$("$program" throwing 2>&1)
+  status=$?
+  set -e
+  [ $status -eq 0 ] || { echo "$program throwing: status $status: $said"; exit 1; }
+done
+echo "a throwing sink's exception reaches the caller through ${#throwing[@]} programs, the environment given back"
 # The columns entry from C: the temperatures of the table's second column.
 "$work/cmake/consumer_c" columns latitude -12.5 hours 3000 > "$work/columns"
 [ "$(wc -l < "$work/columns")" -eq 3000 ] || { echo "consumer_c columns: $(wc -l < "$work/columns") lines, not 3000"; exit 1; }

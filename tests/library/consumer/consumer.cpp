@@ -2,9 +2,25 @@
 // table with none) to standard output through the library's C interface,
 // from C++, as sunheat and sunheat-model write it. Status 0 complete, 1 an
 // arithmetic fault, 2 parameters refused.
+//
+// With "throwing" alone it runs with a sink that throws after three rows
+// and checks that the exception reaches it here, with its own rounding
+// mode and flags given back: status 0 and one line saying so, else 1.
+//
+// It names its own constants as the library's inner ones are named: a
+// program may, and it must still link against either library.
 #include <sunheat/sunheat.h>
 
+#include <cfenv>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+inline constexpr char kHeaderLine[64] = "the consumer's own header";
+inline constexpr int kExactRun = 7;
+namespace numeric {
+inline constexpr unsigned kQuietMxcsr = 0x1F80;
+}
 
 namespace {
 
@@ -14,9 +30,41 @@ int WriteRow(void* context, const sunheat_row* row) {
          std::fputs("\r\n", out) >= 0;
 }
 
+int ThrowOnFourthRow(void*, const sunheat_row* row) {
+  if (row->hour == 3) throw std::runtime_error("the sink's own exception");
+  return 1;
+}
+
+int RunWithThrowingSink() {
+  sunheat_parameters parameters;
+  sunheat_parameters_init(&parameters);
+  std::fesetround(FE_UPWARD);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_INEXACT);
+  char reason[SUNHEAT_REASON_CAPACITY];
+  try {
+    sunheat_run(&parameters, ThrowOnFourthRow, nullptr, 0, reason, sizeof reason);
+  } catch (const std::runtime_error& error) {
+    const int rounding = std::fegetround();
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+    std::fesetround(FE_TONEAREST);
+    if (rounding != FE_UPWARD || flags != FE_INEXACT) {
+      std::printf("caught \"%s\", but the rounding mode is %d (set %d) and the flags %#x (set %#x)\n", error.what(),
+                  rounding, FE_UPWARD, flags, FE_INEXACT);
+      return 1;
+    }
+    std::printf("caught \"%s\", the environment given back (%s, %zu)\n", error.what(), kHeaderLine,
+                std::strlen(kHeaderLine) + kExactRun + numeric::kQuietMxcsr);
+    return 0;
+  }
+  std::printf("the sink's exception did not reach the caller\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "throwing") == 0) return RunWithThrowingSink();
   sunheat_parameters parameters;
   sunheat_parameters_init(&parameters);
   char reason[SUNHEAT_REASON_CAPACITY];
