@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "library/environment_switch.h"
 #include "parameters/parameter_options.h"
@@ -54,16 +55,26 @@ OptionName OptionNameOf(const char* name) {
   return option;
 }
 
-// The parameter named, or -1 with the reason.
+// The parameter named, or -1 with the reason, which lists the names.
 int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
   const OptionName option = OptionNameOf(name);
   const int index = ParameterIndex(option.text);
   if (index >= 0 && std::strchr(name, '=') == nullptr) return index;
   char quoted[kQuotedTextCapacity];
   QuoteText(name, quoted);
-  const bool dashes = std::strncmp(name, "--", 2) == 0 && ParameterIndex(OptionNameOf(name + 2).text) >= 0;
-  std::snprintf(reason, sizeof reason, "%s: no such parameter%s", quoted,
-                dashes ? "; the names are the options' without their dashes" : "");
+  if (std::strncmp(name, "--", 2) == 0 && ParameterIndex(OptionNameOf(name + 2).text) >= 0) {
+    std::snprintf(reason, sizeof reason, "%s: no such parameter; the names are the options' without their dashes",
+                  quoted);
+    return -1;
+  }
+  int length = std::snprintf(reason, sizeof reason, "%s: no such parameter; the parameters are", quoted);
+  for (int i = 0; i < kModelParameterCount && length >= 0 && length < static_cast<int>(sizeof reason); ++i) {
+    char field[sizeof OptionName{}.text];
+    std::snprintf(field, sizeof field, "%s", kParameterOptions[i].name);
+    for (char& c : field) c = c == '-' ? '_' : c;
+    length += std::snprintf(reason + length, sizeof reason - static_cast<size_t>(length), "%s %s", i == 0 ? "" : ",",
+                            field);
+  }
   return -1;
 }
 
@@ -99,16 +110,58 @@ bool SetField(int index, const numeric::Extended& value, double asDouble, ModelP
   return false;
 }
 
-// The number setters' common part: value as an extended value and as
-// the double a double field takes (the same number where the field is a
-// double: the callers give a double for those).
-int SetNumber(sunheat_parameters* parameters, const char* name, const numeric::Extended& value, double asDouble,
-              bool exactAsDouble, char* reasonBuffer, size_t reasonSize) {
+// The long double's value rounded once to the extended format, whatever
+// long double is here.
+numeric::Extended ExtendedOfLongDouble(long double value) {
+  sunheat_extended bits{};
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+  std::memcpy(&bits.significand, &value, sizeof bits.significand);
+  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.sign_exponent);
+#elif LDBL_MANT_DIG == 53
+  bits = BitsOf(numeric::Widen(static_cast<double>(value)));
+#elif LDBL_MANT_DIG == 113
+  uint64_t halves[2];
+  std::memcpy(halves, &value, sizeof halves);
+  bits = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ExtendedFromBinary128(halves[1], halves[0])
+                                                  : ExtendedFromBinary128(halves[0], halves[1]);
+#elif LDBL_MANT_DIG == 106
+  // A pair of doubles: both exact as extended values, their sum rounded once.
+  double pair[2];
+  std::memcpy(pair, &value, sizeof pair);
+  bits = BitsOf(numeric::Widen(pair[0]) + numeric::Widen(pair[1]));
+#else
+#error "no conversion of this long double to the extended format"
+#endif
+  return FromBits(bits);
+}
+
+// The number setters' common part: the caller's number, still as its
+// bytes, converted only inside the library's environment (as an extended
+// value, and as the double a double field takes), then checked and set.
+template <typename Number>
+int SetNumber(sunheat_parameters* parameters, const char* name, const CallerNumber<Number>& number,
+              char* reasonBuffer, size_t reasonSize) {
   const EnvironmentSwitch environment;
+  const Number given = number.Read();
+  numeric::Extended value;
+  double asDouble;
+  bool exactAsDouble = true;
+  if constexpr (std::is_same_v<Number, double>) {
+    value = numeric::Widen(given);
+    asDouble = given;
+  } else {
+    value = ExtendedOfLongDouble(given);
+    asDouble = static_cast<double>(given);
+    // A NaN is no number at all, which the range check says: not "a long
+    // double not exactly a double".
+    exactAsDouble = std::isnan(given) || static_cast<Number>(asDouble) == given;
+  }
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   sunheat_parameters record;
   if (name == nullptr) {
-    PutReason(reasonBuffer, reasonSize, "sunheat_set_parameter_number: the name is a null pointer");
+    PutReason(reasonBuffer, reasonSize,
+              std::is_same_v<Number, double> ? "sunheat_set_parameter_number: the name is a null pointer"
+                                             : "sunheat_set_parameter_long_double: the name is a null pointer");
     return 0;
   }
   if (!RecordOf(parameters, record, reason)) {
@@ -243,37 +296,12 @@ int sunheat_set_parameter(sunheat_parameters* parameters, const char* name, cons
 
 int sunheat_set_parameter_number(sunheat_parameters* parameters, const char* name, double value, char* reason,
                                  size_t reasonSize) noexcept {
-  return SetNumber(parameters, name, numeric::Widen(value), value, true, reason, reasonSize);
+  return SetNumber(parameters, name, CallerNumber<double>(value), reason, reasonSize);
 }
 
 int sunheat_set_parameter_long_double(sunheat_parameters* parameters, const char* name, long double value,
                                       char* reason, size_t reasonSize) noexcept {
-  sunheat_extended bits{};
-  // Rounded once to the extended format, whatever long double is here.
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-  std::memcpy(&bits.significand, &value, sizeof bits.significand);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.sign_exponent);
-#elif LDBL_MANT_DIG == 53
-  bits = BitsOf(numeric::Widen(static_cast<double>(value)));
-#elif LDBL_MANT_DIG == 113
-  uint64_t halves[2];
-  std::memcpy(halves, &value, sizeof halves);
-  bits = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ExtendedFromBinary128(halves[1], halves[0])
-                                                  : ExtendedFromBinary128(halves[0], halves[1]);
-#elif LDBL_MANT_DIG == 106
-  // A pair of doubles: both exact as extended values, their sum rounded once.
-  double pair[2];
-  std::memcpy(pair, &value, sizeof pair);
-  {
-    const EnvironmentSwitch environment;
-    bits = BitsOf(numeric::Widen(pair[0]) + numeric::Widen(pair[1]));
-  }
-#else
-#error "no conversion of this long double to the extended format"
-#endif
-  const auto asDouble = static_cast<double>(value);
-  return SetNumber(parameters, name, FromBits(bits), asDouble, static_cast<long double>(asDouble) == value, reason,
-                   reasonSize);
+  return SetNumber(parameters, name, CallerNumber<long double>(value), reason, reasonSize);
 }
 
 int sunheat_parameter_count(void) noexcept { return kModelParameterCount; }

@@ -34,8 +34,27 @@ int32_t FirstFault(uint16_t flags) {
 
 sunheat_outcome Ended(int32_t ending, int32_t hour, int32_t rows) { return sunheat_outcome{ending, SUNHEAT_NO_FAULT, hour, rows}; }
 
-sunheat_outcome Faulted(uint16_t flags, int32_t hour) {
-  return sunheat_outcome{SUNHEAT_ARITHMETIC_FAULT, FirstFault(flags), hour, hour};
+// The program's report of each fault: its class and its message, which a
+// library caller gets as the reason ("EOverflow at hour 43: Floating point
+// overflow"), in sunheat_fault's order.
+struct FaultWords {
+  const char* failureClass;
+  const char* message;
+};
+constexpr FaultWords kFaultWords[] = {
+    {"", ""},
+    {"EInvalidOp", "Invalid floating point operation"},
+    {"EZeroDivide", "Floating point division by zero"},
+    {"EOverflow", "Floating point overflow"},
+};
+
+sunheat_outcome Faulted(uint16_t flags, int32_t hour, char* reasonBuffer, size_t reasonSize) {
+  const int32_t fault = FirstFault(flags);
+  char reason[SUNHEAT_REASON_CAPACITY];
+  std::snprintf(reason, sizeof reason, "%s at hour %ld: %s", kFaultWords[fault].failureClass, static_cast<long>(hour),
+                kFaultWords[fault].message);
+  PutReason(reasonBuffer, reasonSize, reason);
+  return sunheat_outcome{SUNHEAT_ARITHMETIC_FAULT, fault, hour, hour};
 }
 
 sunheat_outcome Refused(const char* reason, char* reasonBuffer, size_t reasonSize) {
@@ -68,7 +87,7 @@ bool Start(const sunheat_parameters* given, RunStart& start, char* reasonBuffer,
   InitialiseState(start.state, start.parameters);
   start.terms = RunTermsOf(start.state, start.parameters, SineSource::CorrectlyRounded);
   if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) {
-    ending = Faulted(flags, 0);
+    ending = Faulted(flags, 0, reasonBuffer, reasonSize);
     return false;
   }
   return true;
@@ -92,7 +111,7 @@ sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink si
   char rowText[kRowLength];
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
     ModelHour(state, start.terms, hour);
-    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
+    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
     const ReportedValues values = ReportedValuesOf(state);
     const sunheat_row row{hour,
                           values.of[0],
@@ -105,7 +124,7 @@ sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink si
                           withText ? kRowLength : 0};
     if (withText) {
       LayOutRow(WidenedRow(values.of), rowText);
-      if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
+      if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
     }
     const int goOn = environment.AsCaller([&] { return sink(context, &row); });
     if (goOn == 0) return Ended(SUNHEAT_STOPPED, hour, hour + 1);
@@ -133,7 +152,7 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
                                        columns->declination, columns->sin_hour_angle, columns->net_radiation};
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
     ModelHour(state, start.terms, hour);
-    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
+    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
     const ReportedValues values = ReportedValuesOf(state);
     for (int column = 0; column < kReportedValues; ++column) {
       if (to[column] != nullptr) to[column][hour] = values.of[column];
@@ -153,7 +172,7 @@ sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_sum
   RunStatistics statistics = StartStatistics();
   for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
     ModelHour(state, start.terms, hour);
-    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour);
+    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
     AddHour(statistics, hour, state);
   }
   const SummaryValues values = SummaryOf(statistics);

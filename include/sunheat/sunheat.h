@@ -102,7 +102,9 @@ int sunheat_set_parameter(sunheat_parameters* parameters, const char* name, cons
  * takes the value as it is, hours a whole number, an extended parameter
  * the value rounded once to the extended format (exact from a double, and
  * from a long double where that is the extended format). Returns 1, or 0
- * with the reason, leaving the parameters as they were. */
+ * with the reason, leaving the parameters as they were. An unknown name's
+ * reason lists the names. The number is converted in the library's own
+ * environment: no trap or flag of the caller's is touched. */
 int sunheat_set_parameter_number(sunheat_parameters* parameters, const char* name, double value, char* reason,
                                  size_t reason_size) SUNHEAT_NOEXCEPT;
 int sunheat_set_parameter_long_double(sunheat_parameters* parameters, const char* name, long double value,
@@ -155,7 +157,9 @@ typedef enum sunheat_ending {
   SUNHEAT_COMPLETE = 0,           /* every hour's row was made */
   SUNHEAT_STOPPED = 1,            /* the sink returned 0 */
   SUNHEAT_INVALID_PARAMETERS = 2, /* refused (the reason says why); no row was made */
-  SUNHEAT_ARITHMETIC_FAULT = 3    /* an hour's arithmetic failed; the rows before it were made */
+  SUNHEAT_ARITHMETIC_FAULT = 3    /* an hour's arithmetic failed; the rows before it were made, and the
+                                     reason is the program's report of it at its hour:
+                                     "EOverflow at hour 43: Floating point overflow" */
 } sunheat_ending;
 
 /* The arithmetic failure that ends a run where sunheat-model would report

@@ -3,8 +3,13 @@
 // buffer of any size, and the columns entry against the row sink.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +107,10 @@ TEST(CInterface, NumbersAreHeldToTheirRanges) {
       {"declination_amplitude", -90.00000000000001, false, "--declination-amplitude: out of range; accepted: -90 to 90"},
       {"initial_temperature", __builtin_inf(), false, "--initial-temperature: not a finite number; accepted: any finite number"},
       {"--latitude", 0.5, false, "\"--latitude\": no such parameter; the names are the options' without their dashes"},
-      {"latitude=1", 0.5, false, "\"latitude=1\": no such parameter"},
+      {"latitude=1", 0.5, false,
+       "\"latitude=1\": no such parameter; the parameters are latitude, hours, initial_temperature, process_noise, "
+       "measurement_noise, initial_variance, transition, stefan_boltzmann, solar_intensity, heat_factor, year_hours, "
+       "declination_amplitude"},
   };
   for (const Case& c : cases) {
     sunheat_parameters parameters = Exact();
@@ -113,6 +121,156 @@ TEST(CInterface, NumbersAreHeldToTheirRanges) {
     EXPECT_STREQ(reason, c.reason) << c.name << " " << c.value;
     if (!c.taken) {
       EXPECT_TRUE(SameBytes(parameters, before)) << c.name;
+    }
+  }
+}
+
+// A long double: a double parameter takes only a double's value, an
+// extended one the value rounded once; a NaN is no finite number to either.
+TEST(CInterface, ALongDoubleIsHeldToItsParametersPrecision) {
+  struct Case {
+    const char* name;
+    long double value;
+    bool taken;
+    const char* reason;
+  };
+  const bool extendedLongDouble = LDBL_MANT_DIG > 53;
+  const Case cases[] = {
+      {"latitude", 0.5L, true, ""},
+      {"latitude", 0.1L, !extendedLongDouble,
+       extendedLongDouble ? "--latitude: a long double not exactly a double; this parameter is a double" : ""},
+      {"solar_intensity", 1368.1L, true, ""},
+      {"declination_amplitude", 23.45L, true, ""},
+      {"latitude", static_cast<long double>(NAN), false,
+       "--latitude: not a finite number; accepted: -1.5707963267948966 to 1.5707963267948966 (radians, as the record "
+       "holds it)"},
+      {"heat_factor", static_cast<long double>(NAN), false, "--heat-factor: not a finite number; accepted: any finite number"},
+  };
+  for (const Case& c : cases) {
+    sunheat_parameters parameters = Exact();
+    const sunheat_parameters before = parameters;
+    char reason[SUNHEAT_REASON_CAPACITY];
+    EXPECT_EQ(sunheat_set_parameter_long_double(&parameters, c.name, c.value, reason, sizeof reason), c.taken ? 1 : 0)
+        << c.name << " " << static_cast<double>(c.value);
+    EXPECT_STREQ(reason, c.reason) << c.name << " " << static_cast<double>(c.value);
+    if (!c.taken) EXPECT_TRUE(SameBytes(parameters, before)) << c.name;
+  }
+  // 1368.1 rounded once to 64 bits (0x4009 AB03333333333333), where long
+  // double holds it; the first extended parameter is no double.
+  if (LDBL_MANT_DIG == 64) {
+    sunheat_parameters parameters = Exact();
+    ASSERT_EQ(sunheat_set_parameter_long_double(&parameters, "solar_intensity", 1368.1L, nullptr, 0), 1);
+    EXPECT_EQ(parameters.solar_intensity.sign_exponent, 0x4009);
+    EXPECT_EQ(parameters.solar_intensity.significand, 0xAB03333333333333u);
+  }
+}
+
+// The caller's floating-point environment: the rounding, the raised flags,
+// and on an x87 its control word, its flags and MXCSR.
+struct CallerEnvironment {
+  int rounding;
+  int raised;
+#if defined(__x86_64__) || defined(__i386__)
+  uint16_t x87Control;
+  uint16_t x87Flags;
+  uint32_t mxcsr;
+#endif
+  bool operator==(const CallerEnvironment&) const = default;
+};
+CallerEnvironment CurrentEnvironment() {
+  CallerEnvironment e{};
+  e.rounding = std::fegetround();
+  e.raised = std::fetestexcept(FE_ALL_EXCEPT);
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("fnstcw %0" : "=m"(e.x87Control));
+  asm volatile("fnstsw %0" : "=m"(e.x87Flags));
+  asm volatile("stmxcsr %0" : "=m"(e.mxcsr));
+  e.x87Flags &= 0x3F;
+#endif
+  return e;
+}
+
+// Every number setter does all its arithmetic, the conversion of its
+// argument included, in its own environment: under a caller's trap that
+// the value would meet (inexact rounding 0.001L to a double, a denormal
+// loaded, a signalling NaN compared, an overflow to a double) nothing
+// traps, and under no trap no flag is raised for the caller. Each case in
+// a child of its own, so that a trap ends only that child.
+TEST(CInterface, TheNumberSettersConvertNothingInTheCallersEnvironment) {
+  struct Setting {
+    const char* name;
+    void (*load)();
+  };
+  const Setting settings[] = {
+      {"no trap, no flag", [] {}},
+      {"inexact trapping", [] { feenableexcept(FE_INEXACT); }},
+      {"underflow trapping", [] { feenableexcept(FE_UNDERFLOW); }},
+      {"overflow trapping", [] { feenableexcept(FE_OVERFLOW); }},
+      {"invalid trapping", [] { feenableexcept(FE_INVALID); }},
+#if defined(__x86_64__) || defined(__i386__)
+      {"the x87's denormal trap", [] {
+         const uint16_t control = 0x037D;
+         asm volatile("fldcw %0" : : "m"(control));
+       }},
+      {"MXCSR's denormal trap", [] {
+         const uint32_t mxcsr = 0x1E80;
+         asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+       }},
+#endif
+  };
+  struct Call {
+    const char* name;
+    bool longDouble;
+    long double value;
+  };
+  const long double signalling = std::numeric_limits<long double>::signaling_NaN();
+  const Call calls[] = {
+      {"heat_factor", true, 0.001L},
+      {"latitude", true, 0.1L},
+      {"solar_intensity", true, 1368.1L},
+      {"latitud", true, 0.001L},
+      {"process_noise", true, LDBL_MAX},
+      {"process_noise", true, LDBL_TRUE_MIN},
+      {"latitude", true, signalling},
+      {"heat_factor", true, signalling},
+      {"process_noise", false, 1e-310},
+      {"latitude", false, 0.1},
+      {"hours", false, 1e300},
+      {"latitude", false, static_cast<long double>(std::numeric_limits<double>::signaling_NaN())},
+  };
+  for (const Setting& setting : settings) {
+    for (const Call& call : calls) {
+      // The double's signalling NaN made here, before any trap is set.
+      double asDouble;
+      if (std::isnan(call.value)) {
+        asDouble = std::numeric_limits<double>::signaling_NaN();
+      } else {
+        asDouble = call.longDouble ? 0.0 : static_cast<double>(call.value);
+      }
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        sunheat_parameters parameters;
+        sunheat_parameters_init(&parameters);
+        char reason[SUNHEAT_REASON_CAPACITY];
+        std::feclearexcept(FE_ALL_EXCEPT);
+        setting.load();
+        const CallerEnvironment before = CurrentEnvironment();
+        if (call.longDouble) {
+          sunheat_set_parameter_long_double(&parameters, call.name, call.value, reason, sizeof reason);
+        } else {
+          sunheat_set_parameter_number(&parameters, call.name, asDouble, reason, sizeof reason);
+        }
+        const CallerEnvironment after = CurrentEnvironment();
+        _exit(after == before ? 0 : 3);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << setting.name << ", " << call.name << (call.longDouble ? " (long double) " : " (double) ")
+          << static_cast<double>(call.value) << ": "
+          << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                  : "the environment changed");
     }
   }
 }
@@ -304,6 +462,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 TEST(CInterface, TheParametersAreDescribedAsTheProgramListsThem) {
   const std::vector<std::string> lines = Split(ProgramOutput("--list-parameters"), '\n');
   ASSERT_EQ(sunheat_parameter_count(), 12);
+  ASSERT_GE(lines.size(), 12u) << "sunheat-model --list-parameters wrote too few lines";
   for (int i = 0; i < sunheat_parameter_count(); ++i) {
     sunheat_parameter_info info;
     ASSERT_EQ(sunheat_describe_parameter(i, &info), 1);

@@ -189,6 +189,13 @@ TEST(Library, AFaultEndsTheRunWhereTheProgramReportsIt) {
     EXPECT_TRUE(program.out.compare(0, sink.bytes.size(), sink.bytes) == 0);
     const std::string report = program.out.substr(sink.bytes.size());
     EXPECT_EQ(report.rfind(std::string("Exception ") + FaultClass(outcome.fault) + " in module", 0), 0u) << report;
+    // The reason: the report's class and message, at the hour.
+    const size_t secondLine = report.find('\n') + 1;
+    const size_t period = report.rfind('.');
+    ASSERT_LT(secondLine, period) << report;
+    EXPECT_EQ(std::string(outcome.reason), std::string(FaultClass(outcome.fault)) + " at hour " +
+                                               std::to_string(outcome.hour) + ": " +
+                                               report.substr(secondLine, period - secondLine));
     // Without the text, the same ending.
     TableSink valuesOnly;
     const sunheat::Outcome withoutText = sunheat::Run(ParametersFrom(settings), Collect, &valuesOnly);
@@ -300,7 +307,9 @@ TEST(Library, SetParameterReadsAsTheCommand) {
   }
   EXPECT_FALSE(sunheat::SetParameter(parameters, "latitude=3", "4", reason));
   EXPECT_FALSE(sunheat::SetParameter(parameters, "longitude", "4", reason));
-  EXPECT_STREQ(reason, "\"longitude\": no such parameter");
+  EXPECT_STREQ(reason, "\"longitude\": no such parameter; the parameters are latitude, hours, initial_temperature, process_noise, "
+            "measurement_noise, initial_variance, transition, stefan_boltzmann, solar_intensity, heat_factor, "
+            "year_hours, declination_amplitude");
   EXPECT_FALSE(sunheat::SetParameter(parameters, "--latitude", "4", reason));
   EXPECT_STREQ(reason, "\"--latitude\": no such parameter; the names are the options' without their dashes");
   // A value with a line end: one line, escaped.
