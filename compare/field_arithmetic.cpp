@@ -40,6 +40,9 @@ uint64_t UnitsInTheLastPlace(double a, double b) {
 
 int DecimalExponent(double value) {
   if (value == 0) return 0;
+  // A field beyond the doubles reads as an infinity, which has no decimal
+  // exponent: one that no finite double has, so that it differs.
+  if (!std::isfinite(value)) return std::numeric_limits<int>::max();
   char text[40];
   std::snprintf(text, sizeof text, "%.16e", value);
   return std::atoi(std::strchr(text, 'e') + 1);

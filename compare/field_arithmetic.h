@@ -15,7 +15,8 @@ bool FieldValue(const char* text, int32_t length, double& value);
 // The number of doubles from one to the other (+0 and -0 the same place).
 uint64_t UnitsInTheLastPlace(double a, double b);
 
-// The decimal exponent of a double as scientific notation writes it.
+// The decimal exponent of a double as scientific notation writes it; for
+// an infinity, INT_MAX, which no finite double's is.
 int DecimalExponent(double value);
 
 // How many leading significant digits two doubles share: the largest n

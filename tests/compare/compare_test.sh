@@ -100,6 +100,23 @@ rewritten("digits6.csv", lambda v: "%.6g" % v)
 six = float("%.6g" % float(field(2, 2)))
 notes.write(f"six {ulps(field(2, 2), repr(six))}\n")
 
+# Fields beyond the doubles, which read as infinities of their sign: an
+# exponent past the doubles', a negative one, a 400-digit integer, and the
+# largest double's 15 digits rounded up past the overflow threshold.
+old = field(7, 1)
+beyond = {
+    "beyond999": old[:-4] + b"0999",
+    "beyond9999": old[:-4] + b"9999",
+    "beyondnegative": b"-" + old[1:-4] + b"0999",
+    "beyond400digits": b" " + b"9" * 400,
+    "beyondmax": b" 1.79769313486232E+0308",
+}
+for name, text in beyond.items():
+    rows = list(lines); with_field(rows, 7, 1, text); write(f"{name}.csv", rows)
+    value = float(text.replace(b"E", b"e"))
+    assert math.isinf(value)
+    notes.write(f"{name} {ulps(old, value)}\n")
+
 write("quoted.csv", [b";".join(b'"' + f + b'"' for f in line.split(b";")) if line else line for line in lines])
 open(f"{work}/extra-rows.csv", "wb").write(data + lines[5] + b"\r\n" + lines[6] + b"\r\n")
 open(f"{work}/no-final-crlf.csv", "wb").write(data[:-2])
@@ -150,6 +167,14 @@ check "a flipped sign: status 1" status_is sign.csv 1
 check "  names the row and column" says sign.csv "first difference: line 101 (hour 99), sin elevace:"
 check "  its sign differs, its exponent not" column_says sign.csv "sin elevace" "0 digits agree *sign differs$"
 check "  by the ulps across zero, worked out apart" says sign.csv ", $(grouped "$(expected_ulps sign)") ulp"
+
+for beyond in beyond999 beyond9999 beyondnegative beyond400digits beyondmax; do
+  run $beyond.csv
+  check "a field beyond the doubles ($beyond): status 1" status_is $beyond.csv 1
+  check "  names the row and column" says $beyond.csv "first difference: line 7 (hour 5), Teplota:"
+  check "  by the ulps to the infinity it reads as, worked out apart" says $beyond.csv ", $(grouped "$(expected_ulps $beyond)") ulp"
+  check "  its exponent differs" column_says $beyond.csv Teplota "0 digits agree *\(sign and \)\?exponent differs\?$"
+done
 
 run prefix.csv
 check "a prefix: status 1" status_is prefix.csv 1
