@@ -41,6 +41,7 @@ void PrintUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartPlainOutput();
   static ModelOptions options;
   char message[kOptionMessageCapacity];
   if (!ReadModelOptions("sunheat-model", argc - 1, argv + 1, options, message)) {

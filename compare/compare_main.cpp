@@ -69,6 +69,7 @@ void StopWhenNothingIsLeft(int32_t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartPlainOutput();
   const char* path = nullptr;
   // The model's parameters, as sunheat-model takes them.
   model = ExactRunArguments();

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "process/process_platform.h"
+
+void StartPlainOutput() { process_platform::IgnoreWriteSignals(); }
+
 int EndPlainOutput(const char* program) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;

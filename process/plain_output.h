@@ -5,5 +5,9 @@
 // write. Example: "sunheat-model: standard output: No space left on device".
 #pragma once
 
+// Called first: a reader that has gone then fails a write, reported as
+// any other failed write, instead of ending the process by a signal.
+void StartPlainOutput();
+
 // 0 when every byte was written, else 1 after the report.
 int EndPlainOutput(const char* program);

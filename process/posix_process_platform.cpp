@@ -250,6 +250,10 @@ void InstallFaultHandler(FaultHandler handler) {
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 
+  IgnoreWriteSignals();
+}
+
+void IgnoreWriteSignals() {
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

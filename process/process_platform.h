@@ -23,6 +23,11 @@ using FaultHandler = void (*)(const FaultDetails& details, uint64_t failureAddre
 // write error, reported with status 1); records the loaded modules and the
 // stack's bounds.
 void InstallFaultHandler(FaultHandler handler);
+
+// Ignores SIGPIPE and SIGXFSZ alone, for a command's plain output before
+// (or without) a run: a vanished reader fails the write, which the command
+// reports, instead of ending the process silently.
+void IgnoreWriteSignals();
 void RemoveFaultHandler();
 
 struct ModuleLookup {

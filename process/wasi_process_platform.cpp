@@ -33,6 +33,8 @@ void ReadProgramPath() {
 
 void InstallFaultHandler(FaultHandler) { ReadProgramPath(); }
 
+void IgnoreWriteSignals() {}
+
 void RemoveFaultHandler() {}
 
 ModuleLookup FindModule(uint64_t) { return ModuleLookup{false, nullptr, 0, 0}; }

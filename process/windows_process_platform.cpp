@@ -68,6 +68,9 @@ void InstallFaultHandler(FaultHandler handler) {
   SetUnhandledExceptionFilter(OnUnhandledException);
 }
 
+// A write to a vanished reader fails with an error on Windows: no signal.
+void IgnoreWriteSignals() {}
+
 void RemoveFaultHandler() { SetUnhandledExceptionFilter(nullptr); }
 
 ModuleLookup FindModule(uint64_t address) {

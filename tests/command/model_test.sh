@@ -174,6 +174,9 @@ for option in --help --version --print-parameters --list-parameters; do
   status=$?
   check "$option to a closed standard output: status 1, why on standard error" \
     sh -c "test $status -eq 1 && grep -q '^sunheat-model: standard output: ' '$work/closed.err'"
+  status=$(to_closed_pipe "$work/pipe.err" "$model" "$option")
+  check "$option to a pipe whose reader has gone: status 1, why on standard error" \
+    sh -c "test '$status' = 1 && grep -qx 'sunheat-model: standard output: Broken pipe' '$work/pipe.err'"
 done
 "$model" -h > "$work/h.out"
 check "-h: the usage" grep -q '^usage: sunheat-model ' "$work/h.out"

@@ -294,6 +294,9 @@ for option in --help --version; do
   status=$?
   check "$option to a full device: status 2 (trouble), why on standard error" \
     sh -c "test $status -eq 2 && grep -qx 'sunheat-compare: standard output: No space left on device' '$work/full.err'"
+  status=$(to_closed_pipe "$work/pipe.err" "$compare" "$option")
+  check "$option to a pipe whose reader has gone: status 2, why on standard error" \
+    sh -c "test '$status' = 2 && grep -qx 'sunheat-compare: standard output: Broken pipe' '$work/pipe.err'"
 done
 
 # A table of 48 hours: against another length, the verdict labels the
