@@ -12,9 +12,11 @@ sunheat-model --summary reports, parameters() what each parameter means
 and accepts. Parameters are keywords named as sunheat-model's options with
 underscores; a value means what the same text means on the command line:
 a float is its shortest repr (heat_factor=0.001 is --heat-factor 0.001),
-an int that integer, a str the option's own text (latitude="0.89011792rad").
+an int that integer (any length), a Decimal its digits exactly, a str the
+option's own text (latitude="0.89011792rad").
 Runs release the interpreter's lock, so threads run them side by side.
 """
+import decimal
 import math
 import numbers
 
@@ -57,17 +59,45 @@ class ArithmeticFault(ArithmeticError):
         self.rows = rows
 
 
+def _integer_text(number):
+    """An int's decimal digits, however many: str() refuses past 4,300
+    digits, so a long one is written 4,000 digits at a time."""
+    if number < 0:
+        return "-" + _integer_text(-number)
+    block = 10**4000
+    lows = []
+    while number >= block:
+        number, low = divmod(number, block)
+        lows.append(str(low).rjust(4000, "0"))
+    return str(number) + "".join(reversed(lows))
+
+
 def _text(keyword, value):
+    option = f"--{keyword.replace('_', '-')}"
     if isinstance(value, bool):
         raise ParameterError(f"{keyword}={value!r}: a number or a text, not a truth value")
     if isinstance(value, str):
+        if "\0" in value:
+            raise ParameterError(f"{option} {value!r}: a text with a NUL character; accepted: a decimal number")
+        try:
+            value.encode("utf-8")
+        except UnicodeEncodeError:
+            raise ParameterError(f"{option} {value!r}: a text with a lone surrogate; accepted: a decimal number") from None
         return value
     if isinstance(value, numbers.Integral):
-        return str(int(value))
+        return _integer_text(int(value))
+    if isinstance(value, decimal.Decimal):
+        # Exactly the decimal it holds, as its text would be read.
+        if not value.is_finite():
+            raise ParameterError(f"{option} {value}: not a finite number")
+        return str(value)
     if isinstance(value, numbers.Real):
-        number = float(value)
+        try:
+            number = float(value)
+        except OverflowError:
+            raise ParameterError(f"{option} {value}: beyond a double's range; give it as a text") from None
         if not math.isfinite(number):
-            raise ParameterError(f"--{keyword.replace('_', '-')} {number!r}: not a finite number")
+            raise ParameterError(f"{option} {number!r}: not a finite number")
         return repr(number)
     raise ParameterError(f"{keyword}={value!r}: a number or a text, not {type(value).__name__}")
 

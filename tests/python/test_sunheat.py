@@ -7,6 +7,8 @@ program writing the library's row values), SUNHEAT_TABLE_SHA256 (the
 pinned hash's file) and SUNHEAT_BUILD_DIR in the environment, and the
 built package on PYTHONPATH.
 """
+import decimal
+import fractions
 import hashlib
 import os
 import subprocess
@@ -121,6 +123,36 @@ def test_a_refusal_is_a_parameter_error_with_the_options_reason(keywords, option
         sunheat.run(**keywords)
     assert str(error.value) == reason
     assert isinstance(error.value, ValueError)
+
+
+@pytest.mark.parametrize(
+    "value,words",
+    [
+        ("40\0", "a text with a NUL character"),
+        ("40\ud800", "a text with a lone surrogate"),
+        (fractions.Fraction(10**400, 3), "beyond a double's range"),
+        (decimal.Decimal("nan"), "not a finite number"),
+    ],
+)
+def test_a_value_no_text_can_carry_is_a_parameter_error_naming_its_option(value, words):
+    with pytest.raises(sunheat.ParameterError) as error:
+        sunheat.run(latitude=value)
+    assert str(error.value).startswith("--latitude ")
+    assert words in str(error.value)
+
+
+def test_an_int_of_any_length_and_a_decimal_mean_their_digits():
+    # 4,301 digits: past what str() writes; as the program reads the same
+    # digits, refused alike (beyond a double) or run alike.
+    long_int = 10**4300 + 7
+    refused = model(f"--initial-variance={'1' + '0' * 4299 + '7'}")
+    assert refused.returncode == 2
+    with pytest.raises(sunheat.ParameterError) as error:
+        sunheat.run(initial_variance=long_int)
+    assert str(error.value) == refused.stderr.decode().strip().removeprefix("sunheat-model: ")
+    for keyword, text in (("latitude", "40.7"), ("latitude", "-33.925"), ("heat_factor", "1E-3"),
+                          ("heat_factor", "0.00100000000000000000000000000001")):
+        assert sunheat.table(**{keyword: decimal.Decimal(text), "hours": 30}) == sunheat.table(**{keyword: text, "hours": 30})
 
 
 def test_names_and_kinds_of_value_the_model_has_not():
