@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <atomic>
 #include <cstddef>
@@ -90,6 +96,65 @@ TEST(LoadedLibrary, AThreadsFirstCallTakesNoMemory) {
     }
     dlclose(handle);
   }
+}
+
+// The stack a thread needs for a call: README states it, and a thread
+// given that much (beyond its own frames) reads any parameter and runs.
+// Measured on a stack of the test's own, painted beforehand: the lowest
+// byte the call changed.
+constexpr size_t kStatedStack = 80 * 1024;
+
+struct StackCall {
+  ReadAndRun entry;
+  const char* latitude;
+  int rows;
+};
+
+TEST(LoadedLibrary, ACallNeedsNoMoreStackThanStated) {
+  const std::string texts[] = {
+      "40.7",
+      "40.77777777777777777777777777777777777777",
+      "40." + std::string(3000, '7'),
+      "0." + std::string(19271, '0') + "1",
+      "-89.99999999999999999999999999999999999999999999999999999999e0",
+      "1.570796326794896619231321691639751442098584699687552910487rad",
+      "4" + std::string(400, '0') + "e-400",
+  };
+  constexpr size_t kPainted = 512 * 1024;
+  std::vector<unsigned char> stack(kPainted + 4096);
+  auto* base = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(stack.data()) + 4095) & ~uintptr_t{4095});
+  size_t deepest = 0;
+  for (const char* module : {LOADED_MODULE, LOADED_MODULE_SOFTWARE}) {
+    SCOPED_TRACE(module);
+    void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto entry = reinterpret_cast<ReadAndRun>(dlsym(handle, "ReadAndRun"));
+    ASSERT_NE(entry, nullptr);
+    for (const std::string& text : texts) {
+      std::memset(base, 0xA5, kPainted);
+      StackCall call{entry, text.c_str(), 0};
+      pthread_attr_t attributes;
+      pthread_attr_init(&attributes);
+      pthread_attr_setstack(&attributes, base, kPainted);
+      pthread_t thread;
+      ASSERT_EQ(pthread_create(&thread, &attributes, [](void* given) -> void* {
+        auto* c = static_cast<StackCall*>(given);
+        char reason[512] = "";
+        c->rows = c->entry(c->latitude, reason);
+        return nullptr;
+      }, &call), 0);
+      pthread_join(thread, nullptr);
+      pthread_attr_destroy(&attributes);
+      EXPECT_EQ(call.rows, 48) << text.substr(0, 60);
+      size_t untouched = 0;
+      while (untouched < kPainted && base[untouched] == 0xA5) ++untouched;
+      const size_t used = kPainted - untouched;
+      deepest = std::max(deepest, used);
+      EXPECT_LE(used, kStatedStack) << text.substr(0, 60);
+    }
+    dlclose(handle);
+  }
+  std::printf("the deepest call used %zu bytes of stack (stated: %zu)\n", deepest, kStatedStack);
 }
 
 }  // namespace
