@@ -174,8 +174,8 @@ function clearRefusals() {
   for (const p of parameters) errorOf(p.name).textContent = "";
   for (const p of parameters) field(p.name).removeAttribute("aria-invalid");
 }
-function showRefusal(reason) {
-  const message = `sunheat-model: ${reason}`;
+function showRefusal(reason, by = "sunheat-model") {
+  const message = `${by}: ${reason}`;
   let first = null;
   for (const p of parameters) {
     const at = message.indexOf(`--${p.name}`);
@@ -230,7 +230,7 @@ async function run() {
     const values = await startColumns(settings, current);
     if (!current()) return;
     if (values.refused) {
-      showRefusal(values.refused);
+      showRefusal(values.refused, values.by);
       $("status").textContent = "Not run: a value is refused (see the field).";
       return;
     }

@@ -8,18 +8,52 @@ import { drawSweep } from "./charts.js";
 
 const $ = (id) => document.getElementById(id);
 
-// The values from..to by step as decimal texts, each exact: as many
-// decimals as from and step have, so no binary rounding shows.
+// A decimal as the options read it (an optional sign, digits with an
+// optional point, an optional exponent) held exactly: digits * 10^exponent,
+// digits a BigInt. Null for any other text, or an exponent so large that
+// its plain text would not be one a user types.
+const kMostDecimals = 2000;
+function exactDecimal(text) {
+  const form = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/.exec(text);
+  if (!form || (form[2] + (form[3] ?? "")).length === 0) return null;
+  const fraction = form[3] ?? "";
+  const exponent = Number(form[4] ?? "0") - fraction.length;
+  if (!Number.isSafeInteger(exponent) || Math.abs(exponent) > kMostDecimals) return null;
+  const digits = BigInt(form[2] + fraction || "0");
+  return { digits: form[1] === "-" ? -digits : digits, exponent };
+}
+
+// digits * 10^-decimals as a plain decimal text with that many decimals.
+function plainText(digits, decimals) {
+  const negative = digits < 0n;
+  const text = (negative ? -digits : digits).toString().padStart(decimals + 1, "0");
+  const whole = decimals === 0 ? text : `${text.slice(0, -decimals)}.${text.slice(-decimals)}`;
+  return negative ? `-${whole}` : whole;
+}
+
+// The values from..to by step as decimal texts, each exact, however the
+// bounds and the step are written ("5e-8", "0.25", "-90"): worked out in
+// whole numbers of the finest unit among them, and written with as many
+// decimals as from and step have, so no binary rounding shows. Null for
+// texts that are not such decimals, a step not above 0, or more than
+// 1,000 values.
 export function sweepValues(fromText, toText, stepText) {
-  const from = Number(fromText);
-  const to = Number(toText);
-  const step = Number(stepText);
-  if (![from, to, step].every(Number.isFinite) || step <= 0) return null;
-  const decimals = Math.max(...[fromText, stepText].map((t) => (t.split(".")[1] ?? "").replace(/e.*$/i, "").length));
-  const count = Math.floor((Math.abs(to - from) + step * 1e-9) / step) + 1;
-  if (count > 1000) return null;
-  const sign = to >= from ? 1 : -1;
-  return Array.from({ length: count }, (_, k) => (from + sign * k * step).toFixed(decimals));
+  const [from, to, step] = [fromText, toText, stepText].map(exactDecimal);
+  if (!from || !to || !step) return null;
+  const unit = Math.min(from.exponent, to.exponent, step.exponent, 0);
+  const scaled = (d) => d.digits * 10n ** BigInt(d.exponent - unit);
+  const [a, b, c] = [scaled(from), scaled(to), scaled(step)];
+  if (c <= 0n) return null;
+  const span = b >= a ? b - a : a - b;
+  const count = span / c + 1n;
+  if (count > 1000n) return null;
+  const shown = -Math.min(from.exponent, step.exponent, 0);
+  const sign = b >= a ? 1n : -1n;
+  return Array.from({ length: Number(count) }, (_, k) => {
+    const value = a + sign * BigInt(k) * c;
+    // A multiple of the unit of from and step: exact in their decimals.
+    return plainText(value / 10n ** BigInt(-unit - shown), shown);
+  });
 }
 
 let generation = 0;
@@ -37,6 +71,10 @@ export async function runSweep({ moduleOf, settings, onPick }) {
     return;
   }
   const others = settings().filter(([other]) => other !== name);
+  if (others.some(([, value]) => value.includes("\0"))) {
+    $("sweep-status").textContent = "Not run: a value holds a NUL character.";
+    return;
+  }
   const argumentsOf = (value) =>
     ["sunheat-model", "--summary", ...others.map(([n, v]) => `--${n}=${v}`), `--${name}=${value}`];
   const module = await moduleOf("sunheat-model.wasm");

@@ -47,6 +47,12 @@ class CollectedOutput extends Fd {
 // 16 bytes); a record's hours are at its offset 16 (after its size and a
 // double).
 const kReasonCapacity = 512;
+// The most hours the page runs: their table's text (a 56-byte header and
+// 145 bytes a row) within 2 GiB, the most one array of a page can be
+// counted on to hold; their six columns of values, 48 bytes an hour, then
+// fit the module's memory too. sunheat-model itself runs any number.
+const kTextLimit = 2 ** 31;
+const kMostPageHours = Math.floor((kTextLimit - 56) / 145);
 const kRecordRoom = 256;
 const kHoursOffset = 16;
 let library = null;  // { module, exports }
@@ -62,7 +68,12 @@ async function libraryOf(module) {
 function columnsRun(exports, settings) {
   const memory = () => exports.memory.buffer;
   const owned = [];
+  // Every size handed to the module is a whole number of bytes that its
+  // 32-bit allocator takes as it is, never one that wraps.
   const allocate = (bytes) => {
+    if (!Number.isSafeInteger(bytes) || bytes <= 0 || bytes > 0xFFFFFFFF) {
+      throw new RangeError(`no allocation of ${bytes} bytes in the library's memory`);
+    }
     const pointer = exports.malloc(bytes);
     if (pointer === 0) throw new Error("the library's memory is full");
     owned.push(pointer);
@@ -85,12 +96,23 @@ function columnsRun(exports, settings) {
     const reason = allocate(kReasonCapacity);
     exports.sunheat_parameters_init(record);
     for (const [name, text] of settings) {
+      // A C string ends at a NUL: the text before it would be read instead.
+      if (text.includes("\0")) {
+        return { refused: `--${name} ${JSON.stringify(text)}: a text with a NUL character`, by: "the page" };
+      }
       if (!exports.sunheat_set_parameter(record, cString(name), cString(text), reason, kReasonCapacity)) {
         return { refused: readString(reason) };
       }
     }
     if (!exports.sunheat_check_parameters(record, reason, kReasonCapacity)) return { refused: readString(reason) };
     const hours = new DataView(memory()).getInt32(record + kHoursOffset, true);
+    if (hours > kMostPageHours) {
+      return {
+        refused: `--hours ${hours}: more than the page holds; accepted here: 1 to ` +
+          `${kMostPageHours.toLocaleString("en")} (their table's text fills 2 GiB; sunheat-model runs any number)`,
+        by: "the page",
+      };
+    }
     const arrays = Array.from({ length: 6 }, () => allocate(hours * 8));
     const columns = allocate(28);
     const outcome = allocate(16);

@@ -383,6 +383,23 @@ async function explorer(browser, port) {
         (await page.evaluate(() => document.getElementById("temperature").childElementCount)) === 0,
         await page.textContent("#status"));
 
+  // More hours than the page holds (their table's text past 2 GiB, and
+  // 536,870,913, whose values' size once wrapped in the module's 32-bit
+  // allocator): refused in words under the field, naming the most it
+  // holds, 14,810,231 ((2^31 - 56) / 145, worked out here), and nothing
+  // run.
+  for (const hours of ["14810232", "536870913"]) {
+    await page.goto(`${base}?hours=${hours}`);
+    await settled(page);
+    const shown = await page.textContent("#p-hours-error");
+    const most = Math.floor((2 ** 31 - 56) / 145).toLocaleString("en");
+    check(`?hours=${hours}: refused under the field, the most the page holds named`,
+          shown === `the page: --hours ${hours}: more than the page holds; accepted here: 1 to ${most} ` +
+                    "(their table's text fills 2 GiB; sunheat-model runs any number)", shown);
+    check("  and nothing run", (await page.textContent("#status")) === "Not run: a value is refused (see the field).",
+          await page.textContent("#status"));
+  }
+
   // Axes that read true: at latitude 66.5 the first days' temperature
   // ticks are a quarter of a kelvin apart; their labels say so.
   await page.goto(`${base}?latitude=66.5`);
@@ -587,6 +604,55 @@ async function explorer(browser, port) {
         (await page.inputValue("#p-latitude")) === String(point.value) &&
         (await page.evaluate(() => location.search)).includes(`latitude=${point.value}`),
         `${await page.inputValue("#p-latitude")} ${await page.evaluate(() => location.search)}`);
+  await page.goto(`${base}`);
+  await page.click("#restore");
+  await settled(page);
+
+  // Sweep values written with an exponent are the decimals they mean: 5e-8
+  // to 6e-8 by 1e-9 is eleven runs of sigma 0.000000050 ... 0.000000060,
+  // the decimals a user would type (each run's summary line the
+  // program's for that text); bounds of 120 decimals sweep too.
+  const sweepTable = async (address, count) => {
+    await page.goto(`${base}?hours=200&${address}`);
+    await page.waitForFunction((n) => {
+      const status = document.getElementById("sweep-status").textContent;
+      return status.startsWith(`${n} runs in `) || status.startsWith("Stopped") || status.startsWith("Not run");
+    }, count, { timeout: 120000 });
+    const status = await page.textContent("#sweep-status");
+    if (!status.startsWith(`${count} runs in `)) return { status, bytes: Buffer.alloc(0) };
+    const download = page.waitForEvent("download");
+    await page.click("#sweep-download");
+    return { status, bytes: readFileSync(await (await download).path()) };
+  };
+  const studyOf = (name, texts) => {
+    const out = [];
+    for (const text of texts) {
+      const [head, line] = modelRun(["--summary", "--hours", "200", `--${name}`, text]).bytes.toString("latin1")
+        .split("\r\n");
+      if (out.length === 0) out.push(head);
+      out.push(line);
+    }
+    return Buffer.from(out.map((line) => `${line}\r\n`).join(""), "latin1");
+  };
+  const sigmas = Array.from({ length: 11 }, (_, k) => `0.0000000${50 + k}`);
+  const bySigma = await sweepTable("sweep=stefan-boltzmann,5e-8,6e-8,1e-9", 11);
+  check("sweep=stefan-boltzmann,5e-8,6e-8,1e-9: eleven runs of the sigmas meant, each the program's",
+        Buffer.compare(bySigma.bytes, studyOf("stefan-boltzmann", sigmas)) === 0,
+        `${bySigma.status} ${bySigma.bytes.toString("latin1").split("\r\n")[1]} against ` +
+        `${studyOf("stefan-boltzmann", sigmas).toString("latin1").split("\r\n")[1]}`);
+  const tiny = (digit) => `0.${"0".repeat(119)}${digit}`;
+  const byTiny = await sweepTable(`sweep=initial-variance,${tiny(1)},${tiny(3)},${tiny(1)}`, 3);
+  check("  bounds of 120 decimals: three runs, each the program's",
+        Buffer.compare(byTiny.bytes, studyOf("initial-variance", [tiny(1), tiny(2), tiny(3)])) === 0, byTiny.status);
+
+  // A value holding a NUL character is refused, not run as the text
+  // before it.
+  await page.goto(`${base}?latitude=4%000&hours=100`);
+  await settled(page);
+  const nul = await page.textContent("#p-latitude-error");
+  check("?latitude=4%000: refused under the field as a text with a NUL character, nothing run",
+        nul.includes("a text with a NUL character") &&
+        (await page.textContent("#status")) === "Not run: a value is refused (see the field).", nul);
   await page.goto(`${base}`);
   await page.click("#restore");
   await settled(page);
