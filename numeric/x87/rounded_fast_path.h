@@ -1,9 +1,9 @@
 // The correctly rounded sine and cosine's fast path in the x87's own
 // arithmetic: the same bits as the software code behind
 // numeric/rounded_sine_cosine.h, for every result whose rounding it can
-// prove, at about the cost of FSIN and FCOS. What it does not settle (about
-// one result in two thousand, and the arguments outside its range), the
-// caller takes from the software code. Included by x87_extended.h only.
+// prove, at about the cost of FSIN and FCOS. What it does not settle (one
+// result in about 3,700, and the arguments outside its range), the caller
+// takes from the software code. Included by x87_extended.h only.
 //
 // Reduction, exact. With P = pi66/2 = P1 + P2 + P3, three 22-bit pieces
 // (P's bits 65..44, 43..22 and 21..0, times 2^-65), and a = |x| in
@@ -21,7 +21,8 @@
 //
 // Evaluation. rho = |r| = h + l exactly (h = |rHi|, |l| <= 2^-64 h).
 // k = round(512 h) (0..402), b = h - k/512 exact (a multiple of ulp(h)
-// below 2^-10), split into b1 + b2 of 32 bits each by rounding. The table
+// below 2^-10), split into b1 + b2 of 32 bits each by rounding (at k = 0
+// not split: see below). The table
 // holds S = sin(k/512) and C = cos(k/512) each as a 32-bit head and a
 // double tail (S1 + S2, within 2^-85 S). With u = b + l = rho - k/512
 // (computed once, rounded), t = u^2, dc = 1 - cos u and w = u - sin u by
@@ -34,15 +35,24 @@
 // C1 = 1), the bracket is summed in extended arithmetic, and the last
 // addition is Fast2Sum's again: the 64-bit result Y and its exact rest.
 //
-// Error bound, relative to the result y, worst for the sine at k = 1
-// (S <= 2y, C <= 1024y, y >= sin(1/1024)): the table, 2^-84; dc's
+// Error bound of hi + lo, relative to the result y, worst for the sine at
+// k = 1 (S <= 2y, C <= 1024y, y >= sin(1/1024)): the table, 2^-84; dc's
 // roundings and its omitted t^4/8! (below 2^-61.5 of dc <= 2^-20 y),
-// 2^-81.5; w (relative error 2^-61.5, w <= 2^-22.6 y), 2^-84; the
-// bracket's seven roundings, each below 2^-64 of its sum (|sum| <=
-// 2^-19.9 y), 2^-81; the rest below 2^-100. In all below 2^-79.5 y; at
-// k = 0 (a = 0, y > rho (1 - 2^-21)) and for the cosine (y >= 0.7) it is
-// smaller. The rounding test allows 2^-76 Y, eleven times the bound, and
-// fails for about one result in two thousand.
+// 2^-81.5; w's roundings and omitted term (below 2^-61 of w <= 2^-22.6 y),
+// 2^-83.6; the bracket's ten roundings (c2 b, c low and the eight sums
+// and products after them; c1 b2 is exact), each below 2^-64 of a partial
+// sum at most 2^-19.9 y, 2^-80.6; the rest (low's rounding to a double,
+// the table's sums S and C) below 2^-100. In all below 2^-79.8 y. For the
+// cosine (y >= 0.7, its bracket below 2^-9 y) it is smaller.
+//
+// At k = 0 (S = 0, C = 1, b1 = b, b2 = 0) the sine is b + (low - w), its
+// bracket below 2^-22.6 y: one rounding of it, 2^-86.6 y, and w's error,
+// 2^-83.6; the cosine is 1 - dc, one rounding of dc.
+//
+// hi + lo then lies within 2^-79.5 y of y, and the rounding test allows
+// 2^-76 y (eleven times that): where both ends of that interval round
+// alike, so does y. Measured over the whole range, it leaves one result
+// in about 3,700 to the software code (the test holds it).
 //
 // The x87 must round to nearest at 64 bits (every environment of this
 // program sets it); no operation here raises invalid, division by zero or
@@ -162,19 +172,24 @@ struct Rest {
 struct Terms {
   const TableEntry* entry;
   long double b;   // h - k/512, exactly
-  long double b1;  // its leading 32 bits
-  long double b2;  // the rest, at most 32 bits
+  long double b1;  // its leading 32 bits (all of it at k = 0)
+  long double b2;  // the rest, at most 32 bits (0 at k = 0)
   long double dc;  // 1 - cos u
   long double w;   // u - sin u
 };
 
 [[gnu::always_inline]] inline Terms TermsOf(const Rest& rest) {
   const long double k = (rest.high * 512 + kToInteger) - kToInteger;
+  const int64_t index = RoundToInteger(k);
   const long double b = rest.high - k * 0x1p-9L;
-  // b1, a multiple of 2^-42 below 2^-10, has at most 32 bits; so has b2
-  // (below 2^-43, a multiple of ulp(high) >= 2^-73) when k > 0, and at
-  // k = 0, where b2 = b, it meets only the heads 1 and 0.
-  const long double b1 = (b + kToSplit) - kToSplit;
+  // When k > 0, b1, a multiple of 2^-42 below 2^-10, has at most 32 bits;
+  // so has b2 (below 2^-43, a multiple of ulp(high) >= 2^-73). At k = 0,
+  // where the heads are 1 and 0 and every product with them is exact, b
+  // is not split: b1 = b and b2 = 0, so that the sine's bracket is low - w
+  // alone, far below the result, and not b2 + low - w, which can be half
+  // of it and whose roundings would then reach 2^-65 of it.
+  const long double split = index == 0 ? 0.0L : kToSplit;
+  const long double b1 = (b + split) - split;
   const long double b2 = b - b1;
   const long double u = b + rest.low;
   const long double t = u * u;
@@ -182,25 +197,13 @@ struct Terms {
   // rounding moves dc and w by less than 2^-75 of themselves.
   const long double dc = t * (0.5 - t * (1.0 / 24 - t * (1.0 / 720)));
   const long double w = u * t * (1.0L / 6 - t * (1.0 / 120 - t * (1.0 / 5040)));
-  return Terms{&kSineCosineTable.of[RoundToInteger(k)], b, b1, b2, dc, w};
+  return Terms{&kSineCosineTable.of[index], b, b1, b2, dc, w};
 }
 
-// Whether hi, a positive result, is the correctly rounded value of every
-// number within 2^-76 hi of hi + lo (Fast2Sum's pair, hi = RN(hi + lo)):
-// rounding is monotonic, so when the bound's ends, hi + (lo -+ bound),
-// round to the same number, which is hi (the one below rounds to hi or
-// less, the one above to hi or more), so does everything between. The
-// rounding of lo -+ bound moves an end by far less than the margin
-// between 2^-76 and the error bound. No exponent is read, so nothing goes
-// through memory, and one comparison decides.
-inline bool Certain(long double hi, long double lo) {
-  const long double bound = hi * 0x1p-76L;
-  return hi + (lo + bound) == hi + (lo - bound);
-}
-
-// sin rho (kSine) or cos rho, correctly rounded in out when certain.
+// hi + lo, the value of sin rho (kSine) or cos rho before its last
+// rounding: hi = RN(hi + lo) in 64 bits, lo the exact rest (Fast2Sum).
 template <bool kSine>
-[[gnu::always_inline]] inline bool OfRho(const Rest& rest, const Terms& terms, long double& out) {
+[[gnu::always_inline]] inline void SumOfRho(const Rest& rest, const Terms& terms, long double& hi, long double& lo) {
   const TableEntry& entry = *terms.entry;
   const long double s1 = entry.sineHead, s2 = entry.sineTail, c1 = entry.cosineHead, c2 = entry.cosineTail;
   const long double s = s1 + s2, c = c1 + c2;
@@ -216,8 +219,28 @@ template <bool kSine>
     error = (c1 - head) - product;
     bracket = error + (c2 - (s1 * terms.b2 + (s2 * terms.b + s * rest.low))) - (c * terms.dc - s * terms.w);
   }
-  const long double hi = head + bracket;
-  const long double lo = bracket - (hi - head);
+  hi = head + bracket;
+  lo = bracket - (hi - head);
+}
+
+// Whether hi, a positive result, is the correctly rounded value of every
+// number within 2^-76 hi of hi + lo (hi = RN(hi + lo)): rounding is
+// monotonic, so when the bound's ends, hi + (lo -+ bound), round to the
+// same number, which is hi (the one below rounds to hi or less, the one
+// above to hi or more), so does everything between. The rounding of
+// lo -+ bound moves an end by far less than the margin between 2^-76 and
+// the error bound. No exponent is read, so nothing goes through memory,
+// and one comparison decides.
+inline bool Certain(long double hi, long double lo) {
+  const long double bound = hi * 0x1p-76L;
+  return hi + (lo + bound) == hi + (lo - bound);
+}
+
+// sin rho (kSine) or cos rho, correctly rounded in out when certain.
+template <bool kSine>
+[[gnu::always_inline]] inline bool OfRho(const Rest& rest, const Terms& terms, long double& out) {
+  long double hi, lo;
+  SumOfRho<kSine>(rest, terms, hi, lo);
   if (!Certain(hi, lo)) return false;
   out = hi;
   return true;

@@ -153,7 +153,9 @@ TEST(CInterface, ALongDoubleIsHeldToItsParametersPrecision) {
     EXPECT_EQ(sunheat_set_parameter_long_double(&parameters, c.name, c.value, reason, sizeof reason), c.taken ? 1 : 0)
         << c.name << " " << static_cast<double>(c.value);
     EXPECT_STREQ(reason, c.reason) << c.name << " " << static_cast<double>(c.value);
-    if (!c.taken) EXPECT_TRUE(SameBytes(parameters, before)) << c.name;
+    if (!c.taken) {
+      EXPECT_TRUE(SameBytes(parameters, before)) << c.name;
+    }
   }
   // 1368.1 rounded once to 64 bits (0x4009 AB03333333333333), where long
   // double holds it; the first extended parameter is no double.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -215,8 +216,15 @@ TEST(RoundedSineCosine, TheX87FastPathSettlesNearlyAllAsMpfrRoundsThem) {
                       << SignExponent(way.expected) << ":" << Significand(way.expected);
       }
     }
+    // The pair settles what each function alone settles, no more.
+    Extended single;
+    EXPECT_EQ((both & numeric::x87::kSineSettled) != 0, numeric::x87::RoundedFastSine(x, single))
+        << "sin " << std::hex << SignExponent(x) << ":" << Significand(x);
     if (numeric::x87::RoundedFastCosine(x, alone)) {
       EXPECT_TRUE(SameBits(alone, expectedCosine)) << "cos " << std::hex << SignExponent(x) << ":" << Significand(x);
+      EXPECT_NE(both & numeric::x87::kCosineSettled, 0u) << "cos " << std::hex << SignExponent(x) << ":" << Significand(x);
+    } else {
+      EXPECT_EQ(both & numeric::x87::kCosineSettled, 0u) << "cos " << std::hex << SignExponent(x) << ":" << Significand(x);
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -239,9 +247,88 @@ TEST(RoundedSineCosine, TheX87FastPathSettlesNearlyAllAsMpfrRoundsThem) {
       EXPECT_TRUE(SameBits(sine, reference.Evaluate(end.x, true)) && SameBits(cosine, reference.Evaluate(end.x, false)));
     }
   }
-  // The rounding test's margin leaves about one result in two thousand.
-  EXPECT_GT(static_cast<double>(settled), 0.995 * static_cast<double>(results));
-  std::printf("the x87 fast path settled %ld of %ld results\n", settled, results);
+  // The rounding test's margin leaves one result in about 3,700 of these
+  // to the software code (218 of 810,000): held within three times that,
+  // so that a tenfold regression fails.
+  const long left = results - settled;
+  EXPECT_LE(static_cast<double>(left), 3.0 * static_cast<double>(results) / 3700) << left << " of " << results;
+  std::printf("the x87 fast path settled %ld of %ld results: one left in %.0f\n", settled, results,
+              static_cast<double>(results) / static_cast<double>(left));
+}
+
+// The fast path's value before its last rounding, hi + lo, against sin or
+// cos of the exact rest rho = |r| in MPFR (256 bits): within the proven
+// 2^-79.5 of itself everywhere, not only where the final bits come out
+// right. Log-uniform rests over the path's range, dense from 2^-42 to
+// 2^-10 (the sine at k = 0, whose bracket is as large as half the
+// result), and rests a few units from k/512 +- 1/1024 with full
+// significands at small k, where the series' every term counts.
+TEST(RoundedSineCosine, TheX87FastPathsSumIsWithinItsProvenBound) {
+  numeric::LoadDefaultEnvironment();
+  mpfr_t rho, exact, sum, part;
+  mpfr_inits2(256, rho, exact, sum, part, static_cast<mpfr_ptr>(nullptr));
+  const auto setExtended = [](mpfr_t out, long double value) {
+    const Extended x = value;
+    const uint64_t significand = Significand(x);
+    mpfr_set_ui(out, static_cast<unsigned long>(significand >> 32), MPFR_RNDN);
+    mpfr_mul_2ui(out, out, 32, MPFR_RNDN);
+    mpfr_add_ui(out, out, static_cast<unsigned long>(significand & 0xFFFFFFFFu), MPFR_RNDN);
+    mpfr_mul_2si(out, out, (SignExponent(x) & 0x7FFF) - 16383 - 63, MPFR_RNDN);
+    if (SignExponent(x) & 0x8000) mpfr_neg(out, out, MPFR_RNDN);
+  };
+  std::vector<long double> rests;
+  std::mt19937_64 random(2079);
+  std::uniform_real_distribution<double> wide(-60.0, -0.35);  // up to pi/4
+  std::uniform_real_distribution<double> kZero(-42.0, -10.0);
+  std::uniform_int_distribution<uint64_t> bits;
+  for (int i = 0; i < 100000; ++i) rests.push_back(std::exp2l(wide(random)));
+  for (int i = 0; i < 100000; ++i) {
+    // A full 64-bit significand at the drawn scale.
+    const long double scale = std::exp2l(std::floor(kZero(random)));
+    rests.push_back(scale * (1 + static_cast<long double>(bits(random) >> 1) * 0x1p-63L));
+  }
+  for (int k = 1; k <= 8; ++k) {
+    for (const int side : {-1, 1}) {
+      const long double edge = (k + side * 0.5L) / 512;
+      for (int i = 0; i < 2000; ++i) {
+        rests.push_back(edge + static_cast<long double>(static_cast<int64_t>(bits(random) % 4001) - 2000) * 0x1p-74L);
+      }
+    }
+  }
+  int beyond = 0;
+  double worst = 0;
+  for (const long double r : rests) {
+    const numeric::x87::fast_path::Rest rest = numeric::x87::fast_path::RestOf(r);
+    ASSERT_TRUE(rest.reduced);
+    ASSERT_EQ(rest.quadrant, 0);
+    const numeric::x87::fast_path::Terms terms = numeric::x87::fast_path::TermsOf(rest);
+    setExtended(rho, r);
+    for (const bool sine : {true, false}) {
+      long double hi, lo;
+      if (sine) {
+        numeric::x87::fast_path::SumOfRho<true>(rest, terms, hi, lo);
+        mpfr_sin(exact, rho, MPFR_RNDN);
+      } else {
+        numeric::x87::fast_path::SumOfRho<false>(rest, terms, hi, lo);
+        mpfr_cos(exact, rho, MPFR_RNDN);
+      }
+      setExtended(sum, hi);
+      setExtended(part, lo);
+      mpfr_add(sum, sum, part, MPFR_RNDN);
+      mpfr_sub(sum, sum, exact, MPFR_RNDN);
+      mpfr_div(sum, sum, exact, MPFR_RNDN);
+      const double error = std::fabs(mpfr_get_d(sum, MPFR_RNDN));
+      worst = std::max(worst, error);
+      if (!(error <= std::exp2(-79.5)) && ++beyond <= 5) {
+        ADD_FAILURE() << (sine ? "sin " : "cos ") << std::hexfloat << static_cast<double>(r) << ": relative error 2^"
+                      << std::defaultfloat << std::log2(error);
+      }
+    }
+  }
+  mpfr_clears(rho, exact, sum, part, static_cast<mpfr_ptr>(nullptr));
+  EXPECT_EQ(beyond, 0);
+  std::printf("the fast path's hi + lo over %zu rests: worst relative error 2^%.2f (proven: 2^-79.5)\n",
+              rests.size(), std::log2(worst));
 }
 #endif
 
