@@ -83,6 +83,19 @@ for program in "${throwing[@]}"; do
   [ $status -eq 0 ] || { echo "$program throwing: status $status: $said"; exit 1; }
 done
 echo "a throwing sink's exception reaches the caller through ${#throwing[@]} programs, the environment given back"
+# The library's tables are sunheat-model's over the 361 latitudes -90 to
+# 90 by 0.5, full length (their SHA-256, two at a time): the library and
+# the program take the same sine and cosine.
+export model
+library_program=${programs[0]}
+export library_program
+seq -90 0.5 90 | xargs -P 2 -I '{}' sh -c \
+  'echo "{} $("$library_program" latitude {} | sha256sum | cut -c1-64) $("$model" --latitude {} | sha256sum | cut -c1-64)"' \
+  > "$work/latitudes"
+[ "$(wc -l < "$work/latitudes")" -eq 361 ] || { echo "the latitudes: $(wc -l < "$work/latitudes") lines, not 361"; exit 1; }
+awk '$2 != $3 { print "latitude " $1 ": the library'"'"'s table is not sunheat-model'"'"'s"; bad = 1 } END { exit bad }' \
+  "$work/latitudes" || exit 1
+echo "the library's tables of the 361 latitudes are sunheat-model's"
 # The columns entry from C: the temperatures of the table's second column.
 "$work/cmake/consumer_c" columns latitude -12.5 hours 3000 > "$work/columns"
 [ "$(wc -l < "$work/columns")" -eq 3000 ] || { echo "consumer_c columns: $(wc -l < "$work/columns") lines, not 3000"; exit 1; }
