@@ -209,20 +209,28 @@ def test_help_lists_every_parameter_from_the_one_table():
     assert sunheat.__version__ == model("--version").stdout.decode().split()[-1]
 
 
-def test_runs_on_threads_release_the_lock():
+@pytest.mark.parametrize(
+    "entry",
+    [
+        lambda: sunheat.run(as_frame=False, hours=1000000, latitude=10)["temperature"].tobytes(),
+        lambda: sunheat.table(hours=300000, latitude=10),
+        lambda: repr(sunheat.summary(hours=2000000, latitude=10)),
+    ],
+    ids=["run", "table", "summary"],
+)
+def test_runs_on_threads_release_the_lock(entry):
     """While a run is under way on one thread, this thread keeps running
     Python: the longest pause between its steps stays far below the run's
     time, which is what a run holding the lock would make it. Pauses, not
     a speed-up, so that a machine busy with other work (or with one core)
     cannot make the answer; and four runs on two threads give the serial
-    runs' values."""
-    hours = 1000000
+    runs' values. For each entry: run(), table() and summary()."""
     start = time.perf_counter()
-    expected = sunheat.run(as_frame=False, hours=hours, latitude=10)["temperature"]
+    expected = entry()
     run_time = time.perf_counter() - start
 
     def one(results, index):
-        results[index] = sunheat.run(as_frame=False, hours=hours, latitude=10)["temperature"]
+        results[index] = entry()
 
     results = [None]
     worker = threading.Thread(target=one, args=(results, 0))
@@ -236,7 +244,7 @@ def test_runs_on_threads_release_the_lock():
         longest = max(longest, now - last)
         last = now
     worker.join()
-    assert results[0].tobytes() == expected.tobytes()
+    assert results[0] == expected
     assert longest < 0.3 * run_time, (longest, run_time)
 
     threaded = [None] * 4
@@ -246,7 +254,34 @@ def test_runs_on_threads_release_the_lock():
             each.start()
         for each in workers:
             each.join()
-    assert all(result.tobytes() == expected.tobytes() for result in threaded)
+    assert all(result == expected for result in threaded)
+
+
+def test_the_extensions_own_checks():
+    """The compiled part checks what the Python part hands it: the settings a
+    list of pairs, six columns each None or an array of the run's length."""
+    from sunheat import _sunheat
+
+    hours = 48
+    settings = [("hours", str(hours))]
+    with pytest.raises(TypeError):
+        _sunheat.columns(tuple(settings), (None,) * 6)
+    with pytest.raises(TypeError):
+        _sunheat.columns([("hours", 48)], (None,) * 6)
+    with pytest.raises(ValueError, match="six arrays or None"):
+        _sunheat.columns(settings, (None,) * 5)
+    for short in (0, 5):
+        arrays = [numpy.empty(hours) for _ in range(6)]
+        arrays[short] = numpy.empty(hours - 1)
+        with pytest.raises(ValueError, match=f"must hold {hours} float64 values"):
+            _sunheat.columns(settings, tuple(arrays))
+    with pytest.raises(ValueError, match="float64"):
+        _sunheat.columns(settings, (numpy.empty(hours, dtype=numpy.float32),) + (None,) * 5)
+    # None leaves a column out; the others are the run's.
+    temperature = numpy.full(hours, numpy.nan)
+    outcome = _sunheat.columns(settings, (None, temperature, None, None, None, None))
+    assert outcome[:4] == (0, 0, -1, hours)
+    assert temperature.tobytes() == sunheat.run(as_frame=False, hours=hours)["temperature"].tobytes()
 
 
 def test_the_installed_package_imports_from_outside_the_source_tree():
