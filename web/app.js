@@ -241,6 +241,7 @@ async function run() {
     } else {
       clearCharts();
     }
+    $("gestures").hidden = rows < 2;
     $("status").dataset.drawn = String(performance.now() - started);
     // Which run the charts show, by its address: for the page's test.
     $("status").dataset.charted = location.search;
@@ -289,7 +290,11 @@ function statusOf(result, rows) {
   if (result.status === 0) return rows >= 2 ? "Done." : `Done.${charted}`;
   const output = text(result.output);
   const at = output.search(/Exception E|Runtime error /);
-  const words = (at >= 0 ? output.slice(at) : text(result.errors)).trim().split(/\r?\n/).join(" ");
+  let words = (at >= 0 ? output.slice(at) : text(result.errors)).trim().split(/\r?\n/).join(" ");
+  // The report's class and message; its module and address, which say
+  // nothing in a page, left out.
+  const report = /^Exception (E\w+) in module \S+ at [0-9A-F]+\. (.*?)\.?$/.exec(words);
+  if (report) words = `${report[2]} (${report[1]}).`;
   const drawnRows = rows >= 2 ? ` The ${rows.toLocaleString("en")} rows before it are drawn.` : charted;
   return `Ended at hour ${rows.toLocaleString("en")}, exit status ${result.status}: ${words}${drawnRows}`;
 }
@@ -311,8 +316,7 @@ async function showVerdict(hash, differences) {
       `${name} ${value} (the exact run: ${parameters.find((p) => p.name === name).exact})`).join(", ");
     $("exactness").textContent = hash === published
       ? `Written differently from the exact run's parameters (${list}), with the same table.`
-      : `Not the exact run: it differs in ${list}. Its table is not the published one; its SHA-256 is ` +
-        "the one every build of sunheat-model gives for these parameters, on every processor.";
+      : `Not the exact run: ${list}.`;
   }
 }
 
@@ -459,6 +463,7 @@ $("sweep-download").addEventListener("click", () => {
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 });
-const ranAddress = applyAddress();
-if (ranAddress) run();
+// The address's run, or the exact run: something is drawn at once.
+applyAddress();
+run();
 if (sweepAddress) startSweep();

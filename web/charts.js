@@ -175,18 +175,45 @@ export function tickDecimals(ticks) {
   }
   return 12;
 }
-const tickLabels = (u, ticks) => {
-  const decimals = tickDecimals(ticks);
-  return ticks.map((v) => v.toFixed(decimals));
-};
+
+// The labels of the ticks: plain decimals as precise as their spacing
+// where that is short ("287.25"); else in scientific form with as many
+// digits as tell the ticks apart ("1.5e+157"), so that a run whose values
+// grow past any fixed width (one that overflows) still has readable axes.
+export function tickLabels(u, ticks) {
+  const finite = ticks.filter(Number.isFinite);
+  const largest = Math.max(0, ...finite.map(Math.abs));
+  const decimals = tickDecimals(finite);
+  if (largest < 1e7 && decimals <= 6) return ticks.map((v) => v.toFixed(decimals));
+  for (let digits = 0; digits <= 16; digits++) {
+    const labels = ticks.map((v) => v.toExponential(digits));
+    if (new Set(labels).size === labels.length) return labels;
+  }
+  return ticks.map((v) => v.toExponential(16));
+}
+
+// Tick spacings 1, 2, 2.5 and 5 times each power of ten a double has, so
+// that an axis gets ticks whatever its range (uPlot's own list stops at
+// 1e16, and an overflowing run's values go far past it).
+const kIncrements = [];
+for (let exponent = -300; exponent <= 300; exponent++) {
+  for (const mantissa of [1, 2, 2.5, 5]) kIncrements.push(Number(`${mantissa}e${exponent}`));
+}
+
+// An axis as wide as its longest label needs, its title clear of them.
+function axisSize(u, values, axisIndex, cycle) {
+  const longest = Math.max(0, ...(values ?? []).map((label) => String(label).length));
+  return Math.max(50, 7 * longest + 18);
+}
 
 function axis(label, side = 3) {
   return {
     label,
     side,
-    size: 60,
+    size: axisSize,
     labelSize: 20,
     values: tickLabels,
+    incrs: kIncrements,
   };
 }
 
@@ -201,7 +228,7 @@ function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
     height: heightFor(width),
     scales: { x: { time: false, min: full[0], max: full[1] }, ...scales },
     series: [{ label: "day", value: readout(4) }, ...series],
-    axes: [{ label: "time (days)", labelSize: 20, values: tickLabels }, ...axes],
+    axes: [{ label: "time (days)", labelSize: 20, values: tickLabels, incrs: kIncrements }, ...axes],
     cursor: { drag: { x: true, y: false } },
     hooks: { draw: drawHooks },
     plugins: [gestures(full)],
@@ -251,12 +278,12 @@ export function drawCharts(columns, reference = null, options = {}) {
   const lastDay = day[n - 1];
   const run = [0, lastDay];
   const firstDays = [0, Math.min(3, lastDay)];
-  const temperatureStyle = { label: "Teplota (K)", stroke: "#b03020", width: 1, value: readout(3) };
+  const temperatureStyle = { label: "temperature (K)", stroke: "#b03020", width: 1, value: readout(3) };
   const temperatures = compared(temperature, referenceColumns && referenceColumns[1], n, temperatureStyle);
   const firstTemperatures = compared(temperature, referenceColumns && referenceColumns[1], n,
                                      { ...temperatureStyle, width: 2, scale: "K", points: { show: false } });
   const declinations = compared(declination, referenceColumns && referenceColumns[3], n,
-                                { label: "dec sun (degrees)", stroke: "#208040", width: 1, value: readout(3) });
+                                { label: "declination (degrees)", stroke: "#208040", width: 1, value: readout(3) });
   const data = [
     [day, ...temperatures.data],
     [day, ...firstTemperatures.data, padded(radiation, n)],
@@ -281,7 +308,7 @@ export function drawCharts(columns, reference = null, options = {}) {
               temperatures.series, [axis("temperature (K)")], {}, [yearMarks], run),
     makeChart("first-days", "First days: temperature and net radiation", data[1],
               [...firstTemperatures.series,
-               { label: "zareni SV (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
+               { label: "net radiation (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
               [{ ...axis("temperature (K)"), scale: "K" }, { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
               { K: {}, W: {} }, [zeroLine("W")], firstDays),
     makeChart("declination", "Solar declination over the run", data[2],
@@ -338,7 +365,7 @@ export function drawSweep(id, label, points, onPick) {
       { ...dots("#e08020"), label: "highest (K)", scale: "K", value: readout(3) },
       { ...dots("#208040"), label: "mean net radiation (W/m²)", scale: "W", dash: [4, 3], value: readout(2) },
     ],
-    axes: [{ label, labelSize: 20, values: tickLabels }, { ...axis("temperature (K)"), scale: "K" },
+    axes: [{ label, labelSize: 20, values: tickLabels, incrs: kIncrements, space: 36 }, { ...axis("temperature (K)"), scale: "K" },
            { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
     cursor: { drag: { x: false, y: false } },
   }, data, element);

@@ -59,8 +59,12 @@ export function sweepValues(fromText, toText, stepText) {
 let generation = 0;
 let lines = null;  // the sweep's summary lines, in its order, once all came in
 let header = null;
+// Stops the sweep under way: its workers ended at once, mid-run, and its
+// waiting let go.
+let stopRunning = () => {};
 
 export async function runSweep({ moduleOf, settings, onPick }) {
+  stopRunning();
   const mine = ++generation;
   const name = $("sweep-parameter").value;
   const values = sweepValues($("sweep-from").value.trim(), $("sweep-to").value.trim(), $("sweep-step").value.trim());
@@ -86,11 +90,17 @@ export async function runSweep({ moduleOf, settings, onPick }) {
   $("sweep-status").textContent = `Running ${values.length} runs…`;
   const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConcurrency || 2, values.length)) },
                              () => new Worker("worker.js", { type: "module" }));
+  const waiting = [];
+  stopRunning = () => {
+    for (const worker of workers) worker.terminate();
+    for (const resolve of waiting) resolve();
+  };
   let next = 0;
   const draw = () => drawSweep("sweep-chart", name, points.filter(Boolean), (index) => {
     onPick(name, points.filter(Boolean)[index].text);
   });
   await Promise.all(workers.map((worker) => new Promise((resolve) => {
+    waiting.push(resolve);
     const take = () => {
       if (mine !== generation || failed || next >= values.length) {
         worker.terminate();

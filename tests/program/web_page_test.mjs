@@ -108,8 +108,25 @@ async function atSize(browser, port, name, context) {
   page.on("console", (message) => logs.push(message.text()));
   page.on("response", (response) => { if (response.status() >= 400) failedRequests.push(`${response.status()} ${response.url()}`); });
   await page.goto(`http://127.0.0.1:${port}/`);
+  // The exact run drawn at once, without a click; the slider, Run and the
+  // first chart on the first screen.
+  await settled(page);
+  await page.waitForFunction((hash) => document.getElementById("hash").textContent === hash, expected,
+                             { timeout: 60000 }).catch(() => {});
+  check("the first load draws the exact run at once",
+        (await page.textContent("#status")) === "Done." && (await page.textContent("#hash")) === expected &&
+        (await page.evaluate(() => document.getElementById("temperature").chart?.data[0].length)) === 26300,
+        await page.textContent("#status"));
+  const first = await page.evaluate(() => {
+    const box = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
+    return { slider: box("#latitude-slider"), run: box("#run"), chart: box("#temperature canvas"),
+             height: window.innerHeight };
+  });
+  check("the slider, Run and the first chart on the first screen",
+        first.slider.bottom <= first.height && first.run.bottom <= first.height && first.chart.bottom <= first.height,
+        JSON.stringify(first));
   let width = await noHorizontalScroll(page);
-  check("no horizontal scrolling before Run", width.scroll <= width.inner, JSON.stringify(width));
+  check("no horizontal scrolling at the first load", width.scroll <= width.inner, JSON.stringify(width));
 
   await page.click("#run");
   await page.waitForFunction(() => document.getElementById("status").textContent !== "Running…", null,
@@ -329,6 +346,23 @@ async function explorer(browser, port) {
   const page = await (await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } })).newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  // The page's workers counted: made and not yet terminated.
+  await page.addInitScript(() => {
+    const Native = window.Worker;
+    window.workersAlive = 0;
+    window.Worker = class extends Native {
+      constructor(...given) {
+        super(...given);
+        this.counted = true;
+        window.workersAlive++;
+      }
+      terminate() {
+        if (this.counted) window.workersAlive--;
+        this.counted = false;
+        super.terminate();
+      }
+    };
+  });
   const base = `http://127.0.0.1:${port}/`;
 
   // A link is the run.
@@ -372,16 +406,42 @@ async function explorer(browser, port) {
   await page.goto(`${base}?initial-temperature=1e300&hours=10`);
   await settled(page);
   const ended = await page.textContent("#status");
-  check("?initial-temperature=1e300: the status names the hour and the report, not Done.",
-        ended.startsWith("Ended at hour 1, exit status 1: Exception EOverflow in module sunheat-model at ") &&
-        ended.includes("Floating point overflow.") && !ended.includes("Done."), ended);
+  check("?initial-temperature=1e300: the status names the hour and the report's words, not Done.",
+        ended.startsWith("Ended at hour 1, exit status 1: Floating point overflow (EOverflow).") &&
+        !ended.includes("00000000") && !ended.includes("Done."), ended);
   check("  in the colour of a failure", (await page.getAttribute("#status", "class")) === "ended");
+
+  // A run that overflows at hour 43: its charts hold the 43 rows made and
+  // no more, and every value axis has labels that read as numbers and
+  // fit (its values reach about 1e157).
+  await page.goto(`${base}?transition=1.7`);
+  await settled(page);
+  const overflowed = await page.evaluate(() => ["temperature", "first-days", "declination"].map((id) => {
+    const chart = document.getElementById(id).chart;
+    return { id, rows: chart.data[1].filter((v) => v != null).length,
+             labels: chart.axes.slice(1).map((axis) => axis._values ?? []) };
+  }));
+  check("?transition=1.7: it ends at hour 43", (await page.textContent("#status")).startsWith("Ended at hour 43,"),
+        await page.textContent("#status"));
+  check("  each chart holds the 43 rows made", overflowed.every((c) => c.rows === 43), JSON.stringify(overflowed));
+  check("  every value axis has labels, each a number of at most 12 characters",
+        overflowed.every((c) => c.labels.every((labels) => labels.length >= 2 &&
+          labels.every((label) => label.length <= 12 && Number.isFinite(Number(label))))),
+        JSON.stringify(overflowed.map((c) => c.labels)));
+  // One name for each quantity: the legend's as the axis's.
+  const legends = await page.evaluate(() =>
+    Array.from(document.querySelectorAll(".u-legend .u-label"), (cell) => cell.textContent));
+  check("  the legends name the quantities as the axes do",
+        legends.includes("temperature (K)") && legends.includes("net radiation (W/m²)") &&
+        legends.includes("declination (degrees)") && !legends.some((l) => /Teplota|zareni|dec sun/.test(l)),
+        JSON.stringify(legends));
   await page.goto(`${base}?hours=1`);
   await settled(page);
   check("?hours=1: too short to chart, and said so",
         (await page.textContent("#status")) === "Done. One row: too short to chart." &&
         (await page.evaluate(() => document.getElementById("temperature").childElementCount)) === 0,
         await page.textContent("#status"));
+  check("  and the charts' gestures are not offered", !(await page.isVisible("#gestures")));
 
   // More hours than the page holds (their table's text past 2 GiB, and
   // 536,870,913, whose values' size once wrapped in the module's 32-bit
@@ -644,6 +704,33 @@ async function explorer(browser, port) {
   const byTiny = await sweepTable(`sweep=initial-variance,${tiny(1)},${tiny(3)},${tiny(1)}`, 3);
   check("  bounds of 120 decimals: three runs, each the program's",
         Buffer.compare(byTiny.bytes, studyOf("initial-variance", [tiny(1), tiny(2), tiny(3)])) === 0, byTiny.status);
+
+  // Runs that finish out of order (the longest first in the sweep's
+  // order): its table is still in the sweep's order.
+  const byHours = await sweepTable("sweep=hours,40000,1000,13000", 4);
+  check("sweep=hours,40000,1000,13000: the table in the sweep's order, whatever order the runs end in",
+        Buffer.compare(byHours.bytes, studyOf("hours", ["40000", "27000", "14000", "1000"])) === 0, byHours.status);
+
+  // A sweep superseded by another stops its workers at once, mid-run: once
+  // the second (short) one is done, no worker of either is left.
+  await page.goto(`${base}?hours=100`);
+  await settled(page);
+  const aliveBefore = await page.evaluate(() => window.workersAlive);
+  const startSweepOf = async (name, from, to, step) => {
+    await page.selectOption("#sweep-parameter", name);
+    await page.fill("#sweep-from", from);
+    await page.fill("#sweep-to", to);
+    await page.fill("#sweep-step", step);
+    await page.click("#sweep-start");
+  };
+  await startSweepOf("hours", "5000000", "5000001", "1");
+  await page.waitForTimeout(500);
+  await startSweepOf("latitude", "0", "10", "5");
+  await page.waitForFunction(() => /^3 runs in /.test(document.getElementById("sweep-status").textContent), null,
+                             { timeout: 60000 });
+  const aliveAfter = await page.evaluate(() => window.workersAlive);
+  check("a superseded sweep's workers are stopped: none left once the next is done",
+        aliveAfter === aliveBefore, `${aliveAfter} workers alive, ${aliveBefore} before the sweeps`);
 
   // A value holding a NUL character is refused, not run as the text
   // before it.
