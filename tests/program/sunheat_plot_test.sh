@@ -207,6 +207,22 @@ check "  its year marks from --year-hours" sh -c "! cmp -s '$work/model.png' '$w
 "$plot" -o "$work/model-no-hours.png" "$work/model.csv" 2> "$work/err"
 check "  without --hours it is taken for a run that ended early" \
   grep -qx "sunheat-plot: $work/model.csv: the table ends early, before hour 8766 (if it is the table of a run of 8766 hours, draw it with --hours 8766)" "$work/err"
+# From a clone, as the README writes it (tools/sunheat-plot with the
+# model's options): the tool finds the release build of its own tree when
+# sunheat-model is neither beside it nor on PATH, and says so when none is.
+mkdir -p "$work/clone/tools" "$work/clone/build/release"
+cp "$plot" "$work/clone/tools/"
+ln -s "$model" "$work/clone/build/release/sunheat-model"
+no_model_path=$(dirname "$(command -v gnuplot)"):/usr/bin:/bin
+PATH=$no_model_path "$work/clone/tools/sunheat-plot" --latitude 40.7 --hours 8766 --year-hours 2000 \
+  -o "$work/clone.png" "$work/model.csv" 2> "$work/err"
+check "from a clone, the release build's sunheat-model checks the options: drawn, nothing said" \
+  sh -c "test $? -eq 0 && test ! -s '$work/err' && cmp -s '$work/clone.png' '$work/model.png'"
+rm "$work/clone/build/release/sunheat-model"
+PATH=$no_model_path "$work/clone/tools/sunheat-plot" --latitude 40.7 -o "$work/none.png" "$work/model.csv" 2> "$work/err"
+check "  with no sunheat-model anywhere: status 2 and where it was looked for" \
+  sh -c "test $? -eq 2 && grep -q 'it is not beside sunheat-plot, in build/release, nor on PATH' '$work/err'"
+
 # The model's options, checked by sunheat-model and refused in its words.
 while IFS='|' read -r bad said; do
   # shellcheck disable=SC2086
