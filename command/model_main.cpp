@@ -15,7 +15,7 @@ namespace {
 
 void PrintUsage(FILE* out) {
   std::fputs(
-      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters]\n"
+      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters | --list-parameters]\n"
       "Writes the hourly table of the sunheat model with these parameters to standard output;\n"
       "with none, the exact table that sunheat writes. Each value is a decimal number, rounded\n"
       "once to the precision the parameter has in the run. Exit status: 0 a complete table,\n"

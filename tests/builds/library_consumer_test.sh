@@ -28,9 +28,11 @@ cmake -S "$work/project" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build "$work/cmake" > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 programs=("$work/cmake/consumer" "$work/cmake/consumer_c")
 throwing=("$work/cmake/consumer")
-# The shared library's programs find it where it is installed.
+# The shared library's programs find it where it is installed, outside
+# the system's paths, by the run path their link gave them (CMake's, or the
+# README's -Wl,-rpath): nothing in the environment helps them.
 libdir=$(dirname "$(find "$prefix" -name 'libsunheat.a' | head -n 1)")
-export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+unset LD_LIBRARY_PATH
 if [ -e "$work/cmake/consumer_c_shared" ]; then
   readelf -d "$work/cmake/consumer_c_shared" | grep -q 'NEEDED.*\[libsunheat.so.1\]' ||
     { echo "consumer_c_shared does not load libsunheat.so.1"; exit 1; }
@@ -40,20 +42,30 @@ fi
 echo "built with find_package(sunheat CONFIG)"
 
 if command -v pkg-config > /dev/null; then
-  pc=$(find "$prefix" -name sunheat.pc)
-  flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs sunheat)
-  # shellcheck disable=SC2086
-  g++ -std=c++17 -O2 "$work/project/consumer.cpp" $flags -o "$work/consumer-pc"
-  # shellcheck disable=SC2086
-  gcc -std=c99 -Wall -Wextra -pedantic -Werror -O2 "$work/project/consumer.c" $flags -o "$work/consumer-c-pc"
-  programs+=("$work/consumer-pc" "$work/consumer-c-pc")
+  # As the README gives them: the shared library with its run path, and
+  # the static one by its file.
+  PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name sunheat.pc)")
+  export PKG_CONFIG_PATH
+  # shellcheck disable=SC2046
+  g++ -std=c++17 -O2 "$work/project/consumer.cpp" $(pkg-config --cflags --libs sunheat) \
+    -Wl,-rpath,"$(pkg-config --variable=libdir sunheat)" -o "$work/consumer-pc"
+  # shellcheck disable=SC2046
+  gcc -std=c99 -Wall -Wextra -pedantic -Werror -O2 "$work/project/consumer.c" $(pkg-config --cflags --libs sunheat) \
+    -Wl,-rpath,"$(pkg-config --variable=libdir sunheat)" -o "$work/consumer-c-pc"
+  # shellcheck disable=SC2046
+  gcc -std=c99 -O2 "$work/project/consumer.c" $(pkg-config --cflags sunheat) \
+    "$(pkg-config --variable=libdir sunheat)/libsunheat.a" -lstdc++ -lm -o "$work/consumer-c-pc-static"
+  programs+=("$work/consumer-pc" "$work/consumer-c-pc" "$work/consumer-c-pc-static")
   throwing+=("$work/consumer-pc")
-  # Where the shared library is installed, -lsunheat is it.
+  # Where the shared library is installed, -lsunheat is it; the static
+  # program loads no library of ours.
   if [ -e "$libdir/libsunheat.so" ]; then
     readelf -d "$work/consumer-c-pc" | grep -q 'NEEDED.*\[libsunheat.so.1\]' ||
       { echo "the pkg-config program does not load libsunheat.so.1"; exit 1; }
   fi
-  echo "built with pkg-config: $flags"
+  ! readelf -d "$work/consumer-c-pc-static" | grep -q 'NEEDED.*libsunheat' ||
+    { echo "the static pkg-config program loads libsunheat"; exit 1; }
+  echo "built with pkg-config: $(pkg-config --cflags --libs sunheat)"
 else
   echo "pkg-config is not installed: not built with its flags"
 fi

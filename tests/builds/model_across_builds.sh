@@ -6,8 +6,9 @@
 # the x87 program, the software program and every other processor's (under
 # its qemu, or Node's WASI) write the same bytes: for 300 random parameter
 # sets (short runs, the same sets every time), for the 361 latitudes from
-# -90 to 90 by 0.5 at full length, and for 263,000 hours of the exact
-# run's other parameters. The builds are the test build's own (software/
+# -90 to 90 by 0.5 at full length, for 24 full runs of other year lengths
+# and amplitudes, and for 263,000 hours of the exact run's other
+# parameters. The builds are the test build's own (software/
 # and cross/NAME/); a target not built here is left out.
 #   model_across_builds.sh BUILD_DIR X87_SUNHEAT_MODEL
 set -uo pipefail
@@ -34,6 +35,14 @@ for _ in $(seq 300); do
        "--process-noise $q --measurement-noise $r --initial-variance $p" \
        "--transition $a --stefan-boltzmann ${sigma}e-8 --solar-intensity $solar" \
        "--heat-factor 0.00$(( 1 + RANDOM % 9 )) --year-hours $year --declination-amplitude $amplitude" >> "$work/sets"
+done
+# Full runs of other years and amplitudes: each year length gives the
+# declination's angle other arguments, where another build's cosine would
+# part from this one's (the sets above share few at full length).
+: > "$work/years"
+for _ in $(seq 24); do
+  decimal latitude -80 80; decimal year 24 40000; decimal amplitude 1 89
+  echo "--latitude $latitude --year-hours $year --declination-amplitude $amplitude" >> "$work/years"
 done
 full=("--latitude -33.87 --process-noise 2 --year-hours 2000"
       "--latitude 78.2 --solar-intensity 1000.5 --heat-factor 0.0025 --declination-amplitude 45"
@@ -84,6 +93,8 @@ if [ -x "$software" ]; then
     check "software: a full run of $arguments, byte for byte" \
       test "$(table "" "$x87" $arguments)" = "$(table "" "$software" $arguments)"
   done
+  check "software: 24 full runs of other year lengths and amplitudes, byte for byte" \
+    same_tables "" "$x87" "" "$software" < "$work/years"
   check "software: 263,000 hours of the exact run's other parameters, byte for byte" \
     test "$(table "" "$x87" --hours 263000)" = "$(table "" "$software" --hours 263000)"
   # The 361 latitudes, two at a time: each line the latitude and the two

@@ -265,8 +265,8 @@ for name in latitude hours initial-temperature process-noise measurement-noise i
             no-header; do
   check "--help names --$name" grep -q -- "--$name" "$work/help"
 done
-check "--help's usage line names --summary and --no-header" \
-  grep -qF 'usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters]' "$work/help"
+check "--help's usage line names --summary, --no-header and the listings" \
+  grep -qF 'usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters | --list-parameters]' "$work/help"
 check "--version" sh -c "'$model' --version | grep -q '^sunheat-model (sunheat) '"
 
 finish

@@ -18,10 +18,11 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../check_helpers.sh"
 
 latitudes=(-60 -45 -30 -15 0 15 30 45 0.89011792rad)
-# As the README gives it.
+# As the README gives it, the build's programs on the path.
+export PATH="$(dirname "$model"):$PATH"
 set -o pipefail
 printf '%s\n' "${latitudes[@]}" |
-  parallel -j 2 -k "$model" --summary --hours 2000 --latitude {} |
+  parallel -j 2 -k sunheat-model --summary --hours 2000 --latitude {} |
   awk 'NR == 1 || !/^latitude;/' > "$work/study.csv"
 check "parallel: the pipeline's status 0" test $? -eq 0
 check "parallel: a header and a line per latitude" test "$(wc -l < "$work/study.csv")" -eq $((1 + ${#latitudes[@]}))
@@ -33,7 +34,7 @@ for latitude in "${latitudes[@]}"; do
 done
 mkdir "$work/runs"
 printf '%s\n' "${latitudes[@]}" |
-  xargs -P 2 -I '{}' sh -c "'$model' --summary --no-header --hours 2000 --latitude '{}' > '$work/runs/{}.csv'"
+  xargs -P 2 -I '{}' sh -c "sunheat-model --summary --no-header --hours 2000 --latitude '{}' > '$work/runs/{}.csv'"
 cat "$work"/runs/*.csv > "$work/xargs.csv"
 check "xargs -P: the same lines, in any order" cmp -s <(sort "$work/xargs.csv") <(tail -n +2 "$work/study.csv" | sort)
 check "  each a whole line" test "$(wc -l < "$work/xargs.csv")" -eq ${#latitudes[@]}
