@@ -1,27 +1,40 @@
 #include "app/simulation_run.h"
 
 #include "model/model_hour.h"
+#include "model/run_loop.h"
 #include "numeric/extended.h"
 #include "process/check_io.h"
 #include "output/text_channel.h"
 #include "process/failure_frame.h"
 #include "table/table_writer.h"
 
-void RunPass(SimulationState& s, const RunTerms& terms, int32_t hour) {
-  ModelHour(s, terms, hour);
-  WriteRow(WidenedRow(ReportedValuesOf(s).of));
-}
+namespace {
+
+// The table's part of the run: the header once the terms are made, then
+// each hour's row, every line followed by the I/O check.
+struct TableRows {
+  void (*beforePass)(int32_t hour);
+  bool AfterTerms(const SimulationState&) {
+    WriteHeader();
+    CheckIo();
+    return true;
+  }
+  void BeforeHour(int32_t hour) {
+    if (beforePass != nullptr) beforePass(hour);
+  }
+  bool AfterHour(int32_t, const SimulationState& s) {
+    WriteRow(WidenedRow(ReportedValuesOf(s).of));
+    CheckIo();
+    return true;
+  }
+};
+
+}  // namespace
 
 void RunTable(SimulationState& state, const ModelParameters& parameters, SineSource sines,
               void (*beforePass)(int32_t hour)) {
-  const RunTerms terms = RunTermsOf(state, parameters, sines);
-  WriteHeader();
-  CheckIo();
-  for (int32_t hour = 0; hour != parameters.hours; ++hour) {
-    if (beforePass != nullptr) beforePass(hour);
-    RunPass(state, terms, hour);
-    CheckIo();
-  }
+  TableRows rows{beforePass};
+  RunModelHours(state, parameters, sines, rows);
 }
 
 void RunTable(SimulationState& state, void (*beforePass)(int32_t hour)) {

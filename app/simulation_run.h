@@ -21,9 +21,6 @@ struct RunHooks {
   void (*beforePass)(int32_t hour);
 };
 
-// One pass: the model's hour, then its row written (no check).
-void RunPass(SimulationState& state, const RunTerms& terms, int32_t hour);
-
 // The site's terms, then the header and every pass, each line followed by
 // CheckIo. Expects the state initialised (from the same parameters) and the
 // run environment loaded. Without parameters, sunheat's: the exact run with

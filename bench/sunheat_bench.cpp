@@ -14,6 +14,7 @@
 
 #include "app/simulation_run.h"
 #include "model/model_hour.h"
+#include "model/run_loop.h"
 #include "numeric/extended.h"
 #include "output/io_status.h"
 #include "text/real_text.h"
@@ -31,11 +32,16 @@ const std::vector<Extended>& RunValues() {
     std::vector<Extended> v;
     SimulationState s{};
     InitialiseState(s);
-    const RunTerms terms = RunTermsOf(s, kExactRun, SineSource::Processor);
-    for (int32_t hour = 0; hour < kRunHours; ++hour) {
-      ModelHour(s, terms, hour);
-      for (double d : ReportedValuesOf(s).of) v.push_back(numeric::Widen(d));
-    }
+    struct Kept {
+      std::vector<Extended>& values;
+      bool AfterTerms(const SimulationState&) { return true; }
+      void BeforeHour(int32_t) {}
+      bool AfterHour(int32_t, const SimulationState& state) {
+        for (double d : ReportedValuesOf(state).of) values.push_back(numeric::Widen(d));
+        return true;
+      }
+    } kept{v};
+    RunModelHours(s, kExactRun, SineSource::Processor, kept);
     return v;
   }();
   return values;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/model_hour.h"
+#include "model/run_loop.h"
 #include "model/run_statistics.h"
 #include "numeric/extended.h"
 #include "output/text_channel.h"
@@ -42,7 +43,7 @@ void WriteSummaryHeader() {
   for (int i = 0; i < kModelParameterCount; ++i) {
     if (i > 0) PutChar(';');
     PutText(kParameterOptions[i].name);
-    if (i == static_cast<int>(ModelParameter::Latitude)) PutText(";latitude rad");
+    if (kParameterOptions[i].kind == FieldKind::Latitude) PutText(";latitude rad");
   }
   for (const char* column : kResultColumns) {
     PutChar(';');
@@ -54,13 +55,17 @@ void WriteSummaryHeader() {
 
 void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
   const ModelParameters& parameters = options.model.parameters;
-  const RunTerms terms = RunTermsOf(state, parameters, SineSource::CorrectlyRounded);
-  RunStatistics statistics = StartStatistics();
-  for (int32_t hour = 0; hour != parameters.hours; ++hour) {
-    ModelHour(state, terms, hour);
-    AddHour(statistics, hour, state);
-  }
-  const SummaryValues summary = SummaryOf(statistics);
+  struct Statistics {
+    RunStatistics of = StartStatistics();
+    bool AfterTerms(const SimulationState&) { return true; }
+    void BeforeHour(int32_t) {}
+    bool AfterHour(int32_t hour, const SimulationState& s) {
+      AddHour(of, hour, s);
+      return true;
+    }
+  } statistics;
+  RunModelHours(state, parameters, SineSource::CorrectlyRounded, statistics);
+  const SummaryValues summary = SummaryOf(statistics.of);
 
   // Nothing is written before the run is complete: a run that fails
   // leaves no line, and no header, in a study's table.
@@ -73,8 +78,8 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
   PutNumber(parameters.latitude);
   for (int i = 1; i < kModelParameterCount; ++i) {
     PutChar(';');
-    if (i == static_cast<int>(ModelParameter::Hours)) {
-      PutWhole(parameters.hours);
+    if (kParameterOptions[i].kind == FieldKind::Whole) {
+      PutWhole(parameters.*kParameterOptions[i].whole);
     } else {
       PutText(options.model.texts[i]);
     }

@@ -1,6 +1,7 @@
 #include "library/library_parameters.h"
 
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,28 +20,50 @@ sunheat_extended BitsOf(const numeric::Extended& value) {
   return sunheat_extended{numeric::SignExponentOf(value), numeric::SignificandOf(value)};
 }
 
+// Where each parameter lies in the caller's record, in the options'
+// order (parameters/parameter_options.cpp): the first release's fields.
+// A parameter added later adds its field at the record's end and its
+// place here.
+constexpr size_t kRecordPlaces[kModelParameterCount] = {
+    offsetof(sunheat_parameters, latitude),
+    offsetof(sunheat_parameters, hours),
+    offsetof(sunheat_parameters, initial_temperature),
+    offsetof(sunheat_parameters, process_noise),
+    offsetof(sunheat_parameters, measurement_noise),
+    offsetof(sunheat_parameters, initial_variance),
+    offsetof(sunheat_parameters, transition),
+    offsetof(sunheat_parameters, stefan_boltzmann),
+    offsetof(sunheat_parameters, solar_intensity),
+    offsetof(sunheat_parameters, heat_factor),
+    offsetof(sunheat_parameters, year_hours),
+    offsetof(sunheat_parameters, declination_amplitude),
+};
+
 sunheat_parameters RecordFrom(const ModelParameters& p) {
   sunheat_parameters record;
   std::memset(&record, 0, sizeof record);  // the padding too: a record compares and hashes by its bytes
   record.size = sizeof record;
-  record.latitude = p.latitude;
-  record.hours = p.hours;
-  record.initial_temperature = p.initialTemperature;
-  record.process_noise = p.processNoise;
-  record.measurement_noise = p.measurementNoise;
-  record.initial_variance = p.initialVariance;
-  record.transition = p.transition;
-  record.stefan_boltzmann = p.stefanBoltzmann;
-  record.solar_intensity = BitsOf(p.solarIntensity);
-  record.heat_factor = BitsOf(p.heatFactor);
-  record.year_hours = BitsOf(p.yearHours);
-  record.declination_amplitude = BitsOf(p.declinationAmplitude);
+  auto* bytes = reinterpret_cast<unsigned char*>(&record);
+  for (int index = 0; index < kModelParameterCount; ++index) {
+    const ParameterOption& option = kParameterOptions[index];
+    unsigned char* field = bytes + kRecordPlaces[index];
+    switch (option.kind) {
+      case FieldKind::Latitude:
+      case FieldKind::Double: std::memcpy(field, &(p.*option.real), sizeof(double)); break;
+      case FieldKind::Whole: std::memcpy(field, &(p.*option.whole), sizeof(int32_t)); break;
+      case FieldKind::Extended: {
+        const sunheat_extended bits = BitsOf(p.*option.extended);
+        std::memcpy(field, &bits, sizeof bits);
+        break;
+      }
+    }
+  }
   return record;
 }
 
-// The first published record, 1.0.0's: every field up to the declination's
-// amplitude. A later one only adds fields after it.
-constexpr size_t kFirstRecordSize = sizeof(sunheat_parameters);
+// The first published record, 1.0.0's, frozen: every field up to the
+// declination's amplitude. A later one only adds fields after it.
+constexpr size_t kFirstRecordSize = offsetof(sunheat_parameters, declination_amplitude) + sizeof(sunheat_extended);
 
 // The name as the options have it: underscores for dashes taken, at most
 // a name's length; else the empty name, which no option has.
@@ -79,32 +102,25 @@ int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
 }
 
 // Sets field index of p from a number in the record's units; false with
-// the reason where the field cannot hold it (hours: a whole number).
+// the reason where the field cannot hold it (a whole number's field: one
+// in its range).
 bool SetField(int index, const numeric::Extended& value, double asDouble, ModelParameters& p,
               char (&reason)[SUNHEAT_REASON_CAPACITY]) {
-  switch (static_cast<ModelParameter>(index)) {
-    case ModelParameter::Latitude: p.latitude = asDouble; return true;
-    case ModelParameter::InitialTemperature: p.initialTemperature = asDouble; return true;
-    case ModelParameter::ProcessNoise: p.processNoise = asDouble; return true;
-    case ModelParameter::MeasurementNoise: p.measurementNoise = asDouble; return true;
-    case ModelParameter::InitialVariance: p.initialVariance = asDouble; return true;
-    case ModelParameter::Transition: p.transition = asDouble; return true;
-    case ModelParameter::StefanBoltzmann: p.stefanBoltzmann = asDouble; return true;
-    case ModelParameter::SolarIntensity: p.solarIntensity = value; return true;
-    case ModelParameter::HeatFactor: p.heatFactor = value; return true;
-    case ModelParameter::YearHours: p.yearHours = value; return true;
-    case ModelParameter::DeclinationAmplitude: p.declinationAmplitude = value; return true;
-    case ModelParameter::Hours:
-      // A whole number from 1 to 2^31 - 1; the comparisons are false for a
-      // NaN, which is refused with them.
-      if (!(asDouble >= 1 && asDouble <= INT32_MAX) || std::floor(asDouble) != asDouble) {
-        std::snprintf(reason, sizeof reason, "--hours %.17g: %s; accepted: %s", asDouble,
+  const ParameterOption& option = kParameterOptions[index];
+  switch (option.kind) {
+    case FieldKind::Latitude:
+    case FieldKind::Double: p.*option.real = asDouble; return true;
+    case FieldKind::Extended: p.*option.extended = value; return true;
+    case FieldKind::Whole:
+      // The comparisons are false for a NaN, which is refused with them.
+      if (!(asDouble >= option.range.lowest && asDouble <= option.range.highest) || std::floor(asDouble) != asDouble) {
+        std::snprintf(reason, sizeof reason, "--%s %.17g: %s; accepted: %s", option.name, asDouble,
                       std::isfinite(asDouble) && std::floor(asDouble) != asDouble ? "not a whole number"
                                                                                  : "out of range",
-                      kParameterOptions[index].accepted);
+                      option.accepted);
         return false;
       }
-      p.hours = static_cast<int32_t>(asDouble);
+      p.*option.whole = static_cast<int32_t>(asDouble);
       return true;
   }
   return false;
@@ -173,8 +189,7 @@ int SetNumber(sunheat_parameters* parameters, const char* name, const CallerNumb
     PutReason(reasonBuffer, reasonSize, reason);
     return 0;
   }
-  const bool extendedField = index >= static_cast<int>(ModelParameter::SolarIntensity);
-  if (!extendedField && !exactAsDouble) {
+  if (kParameterOptions[index].kind != FieldKind::Extended && !exactAsDouble) {
     std::snprintf(reason, sizeof reason, "--%s: a long double not exactly a double; this parameter is a double",
                   kParameterOptions[index].name);
     PutReason(reasonBuffer, reasonSize, reason);
@@ -194,21 +209,25 @@ int SetNumber(sunheat_parameters* parameters, const char* name, const CallerNumb
 
 }  // namespace
 
-ModelParameters ModelParametersOf(const sunheat_parameters& p) {
-  return ModelParameters{
-      .latitude = p.latitude,
-      .hours = p.hours,
-      .initialTemperature = p.initial_temperature,
-      .processNoise = p.process_noise,
-      .measurementNoise = p.measurement_noise,
-      .initialVariance = p.initial_variance,
-      .transition = p.transition,
-      .stefanBoltzmann = p.stefan_boltzmann,
-      .solarIntensity = FromBits(p.solar_intensity),
-      .heatFactor = FromBits(p.heat_factor),
-      .yearHours = FromBits(p.year_hours),
-      .declinationAmplitude = FromBits(p.declination_amplitude),
-  };
+ModelParameters ModelParametersOf(const sunheat_parameters& record) {
+  ModelParameters p = kExactRun;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  for (int index = 0; index < kModelParameterCount; ++index) {
+    const ParameterOption& option = kParameterOptions[index];
+    const unsigned char* field = bytes + kRecordPlaces[index];
+    switch (option.kind) {
+      case FieldKind::Latitude:
+      case FieldKind::Double: std::memcpy(&(p.*option.real), field, sizeof(double)); break;
+      case FieldKind::Whole: std::memcpy(&(p.*option.whole), field, sizeof(int32_t)); break;
+      case FieldKind::Extended: {
+        sunheat_extended bits;
+        std::memcpy(&bits, field, sizeof bits);
+        p.*option.extended = FromBits(bits);
+        break;
+      }
+    }
+  }
+  return p;
 }
 
 bool RecordOf(const sunheat_parameters* given, sunheat_parameters& record, char (&reason)[SUNHEAT_REASON_CAPACITY]) {

@@ -7,6 +7,7 @@
 #include "library/library_parameters.h"
 #include "parameters/parameter_options.h"
 #include "model/model_hour.h"
+#include "model/run_loop.h"
 #include "model/run_statistics.h"
 #include "numeric/extended.h"
 #include "sunheat/sunheat.h"
@@ -62,35 +63,64 @@ sunheat_outcome Refused(const char* reason, char* reasonBuffer, size_t reasonSiz
   return Ended(SUNHEAT_INVALID_PARAMETERS, -1, 0);
 }
 
-// The run's start, the same for every entry: the parameters checked, the
-// state and the terms every hour takes. False, with the outcome to return
-// in `ending`, for parameters a run does not take (their reason in the
-// caller's buffer) or a fault in the site's terms, which come before the
-// first row and so leave none; otherwise the caller's reason emptied.
-struct RunStart {
-  ModelParameters parameters;
-  SimulationState state;
-  RunTerms terms;
-};
-bool Start(const sunheat_parameters* given, RunStart& start, char* reasonBuffer, size_t reasonSize,
-           sunheat_outcome& ending) {
+// The parameters of a run: the caller's record checked, as this library's
+// model parameters. False, with the outcome to return in `ending`, for a
+// record a run does not take (its reason in the caller's buffer);
+// otherwise the caller's reason emptied.
+bool Checked(const sunheat_parameters* given, ModelParameters& parameters, char* reasonBuffer, size_t reasonSize,
+             sunheat_outcome& ending) {
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   sunheat_parameters record;
-  const bool taken = RecordOf(given, record, reason) &&
-                     CheckParameters(start.parameters = ModelParametersOf(record), reason);
-  if (!taken) {
+  if (!(RecordOf(given, record, reason) && CheckParameters(parameters = ModelParametersOf(record), reason))) {
     ending = Refused(reason, reasonBuffer, reasonSize);
     return false;
   }
   PutReason(reasonBuffer, reasonSize, "");
-  start.state = SimulationState{};
-  InitialiseState(start.state, start.parameters);
-  start.terms = RunTermsOf(start.state, start.parameters, SineSource::CorrectlyRounded);
-  if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) {
-    ending = Faulted(flags, 0, reasonBuffer, reasonSize);
-    return false;
-  }
   return true;
+}
+
+// How a run ends, as each entry's part may end it: the caller's reason
+// buffer and the outcome to return (a complete run's until something
+// ends it).
+struct RunEnding {
+  char* reasonBuffer;
+  size_t reasonSize;
+  sunheat_outcome outcome;
+  // False when the trapping flags are raised: the run then ends on their
+  // fault, at the hour.
+  bool Clean(int32_t hour) {
+    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) {
+      outcome = Faulted(flags, hour, reasonBuffer, reasonSize);
+      return false;
+    }
+    return true;
+  }
+};
+
+// What every entry does with the run's loop (model/run_loop.h): the flags
+// read where the program would trap, after the site's terms and after
+// each hour's pass; then the entry's own part with the hour
+// (Entry::Take, false to end the run after it).
+template <typename Entry>
+struct Watched {
+  Entry& entry;
+  RunEnding ending;
+  bool AfterTerms(const SimulationState&) { return ending.Clean(0); }
+  void BeforeHour(int32_t) {}
+  bool AfterHour(int32_t hour, const SimulationState& state) {
+    return ending.Clean(hour) && entry.Take(hour, state, ending);
+  }
+};
+
+// Runs the checked parameters' hours with the entry's part: the outcome of
+// a complete run, or the one the loop ended with.
+template <typename Entry>
+sunheat_outcome RunWith(const ModelParameters& parameters, Entry& entry, char* reasonBuffer, size_t reasonSize) {
+  SimulationState state{};
+  InitialiseState(state, parameters);
+  Watched<Entry> watched{entry, RunEnding{reasonBuffer, reasonSize, Ended(SUNHEAT_COMPLETE, -1, parameters.hours)}};
+  RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched);
+  return watched.ending.outcome;
 }
 
 }  // namespace
@@ -103,33 +133,41 @@ sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink si
                             char* reasonBuffer, size_t reasonSize) {
   EnvironmentSwitch environment;
   if (sink == nullptr) return Refused("sunheat_run: the sink is a null pointer", reasonBuffer, reasonSize);
-  RunStart start;
+  ModelParameters parameters;
   sunheat_outcome ending;
-  if (!Start(given, start, reasonBuffer, reasonSize, ending)) return ending;
-  SimulationState& state = start.state;
-
-  char rowText[kRowLength];
-  for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
-    ModelHour(state, start.terms, hour);
-    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
-    const ReportedValues values = ReportedValuesOf(state);
-    const sunheat_row row{hour,
-                          values.of[0],
-                          values.of[1],
-                          values.of[2],
-                          values.of[3],
-                          values.of[4],
-                          values.of[5],
-                          withText ? rowText : nullptr,
-                          withText ? kRowLength : 0};
-    if (withText) {
-      LayOutRow(WidenedRow(values.of), rowText);
-      if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
+  if (!Checked(given, parameters, reasonBuffer, reasonSize, ending)) return ending;
+  // Each row to the sink, in the caller's environment, with its text
+  // where asked for (whose arithmetic is checked as the pass's is).
+  struct ToSink {
+    EnvironmentSwitch& environment;
+    sunheat_row_sink sink;
+    void* context;
+    bool withText;
+    char rowText[kRowLength];
+    bool Take(int32_t hour, const SimulationState& state, RunEnding& ending) {
+      const ReportedValues values = ReportedValuesOf(state);
+      const sunheat_row row{hour,
+                            values.of[0],
+                            values.of[1],
+                            values.of[2],
+                            values.of[3],
+                            values.of[4],
+                            values.of[5],
+                            withText ? rowText : nullptr,
+                            withText ? kRowLength : 0};
+      if (withText) {
+        LayOutRow(WidenedRow(values.of), rowText);
+        if (!ending.Clean(hour)) return false;
+      }
+      const int goOn = environment.AsCaller([&] { return sink(context, &row); });
+      if (goOn == 0) {
+        ending.outcome = Ended(SUNHEAT_STOPPED, hour, hour + 1);
+        return false;
+      }
+      return true;
     }
-    const int goOn = environment.AsCaller([&] { return sink(context, &row); });
-    if (goOn == 0) return Ended(SUNHEAT_STOPPED, hour, hour + 1);
-  }
-  return Ended(SUNHEAT_COMPLETE, -1, start.parameters.hours);
+  } toSink{environment, sink, context, withText != 0, {}};
+  return RunWith(parameters, toSink, reasonBuffer, reasonSize);
 }
 
 sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunheat_columns* columns,
@@ -137,46 +175,48 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
   const EnvironmentSwitch environment;
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   if (columns == nullptr) return Refused("sunheat_run_columns: the columns are a null pointer", reasonBuffer, reasonSize);
-  RunStart start;
+  ModelParameters parameters;
   sunheat_outcome ending;
-  if (!Start(given, start, reasonBuffer, reasonSize, ending)) return ending;
-  if (columns->capacity < start.parameters.hours) {
+  if (!Checked(given, parameters, reasonBuffer, reasonSize, ending)) return ending;
+  if (columns->capacity < parameters.hours) {
     std::snprintf(reason, sizeof reason, "sunheat_run_columns: the columns hold %ld rows, the run has %ld",
-                  static_cast<long>(columns->capacity), static_cast<long>(start.parameters.hours));
+                  static_cast<long>(columns->capacity), static_cast<long>(parameters.hours));
     return Refused(reason, reasonBuffer, reasonSize);
   }
-  SimulationState& state = start.state;
   // The destinations in the column order, copied, so that the loop reads
   // no caller memory but the arrays it fills.
-  double* const to[kReportedValues] = {columns->day,         columns->temperature,    columns->sin_elevation,
-                                       columns->declination, columns->sin_hour_angle, columns->net_radiation};
-  for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
-    ModelHour(state, start.terms, hour);
-    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
-    const ReportedValues values = ReportedValuesOf(state);
-    for (int column = 0; column < kReportedValues; ++column) {
-      if (to[column] != nullptr) to[column][hour] = values.of[column];
+  struct IntoColumns {
+    double* to[kReportedValues];
+    bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
+      const ReportedValues values = ReportedValuesOf(state);
+      for (int column = 0; column < kReportedValues; ++column) {
+        if (to[column] != nullptr) to[column][hour] = values.of[column];
+      }
+      return true;
     }
-  }
-  return Ended(SUNHEAT_COMPLETE, -1, start.parameters.hours);
+  } intoColumns{{columns->day, columns->temperature, columns->sin_elevation, columns->declination,
+                 columns->sin_hour_angle, columns->net_radiation}};
+  return RunWith(parameters, intoColumns, reasonBuffer, reasonSize);
 }
 
 sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_summary* summary, char* reasonBuffer,
                                     size_t reasonSize) noexcept {
   const EnvironmentSwitch environment;
   if (summary == nullptr) return Refused("sunheat_run_summary: the summary is a null pointer", reasonBuffer, reasonSize);
-  RunStart start;
+  ModelParameters parameters;
   sunheat_outcome ending;
-  if (!Start(given, start, reasonBuffer, reasonSize, ending)) return ending;
-  SimulationState& state = start.state;
-  RunStatistics statistics = StartStatistics();
-  for (int32_t hour = 0; hour != start.parameters.hours; ++hour) {
-    ModelHour(state, start.terms, hour);
-    if (const uint16_t flags = numeric::ExceptionFlags() & kTrappingFlags) return Faulted(flags, hour, reasonBuffer, reasonSize);
-    AddHour(statistics, hour, state);
-  }
-  const SummaryValues values = SummaryOf(statistics);
-  *summary = sunheat_summary{DegreesOf(start.parameters.latitude),
+  if (!Checked(given, parameters, reasonBuffer, reasonSize, ending)) return ending;
+  struct Statistics {
+    RunStatistics of = StartStatistics();
+    bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
+      AddHour(of, hour, state);
+      return true;
+    }
+  } statistics;
+  const sunheat_outcome outcome = RunWith(parameters, statistics, reasonBuffer, reasonSize);
+  if (outcome.ending != SUNHEAT_COMPLETE) return outcome;
+  const SummaryValues values = SummaryOf(statistics.of);
+  *summary = sunheat_summary{DegreesOf(parameters.latitude),
                              values.lowestTemperature,
                              values.lowestHour,
                              values.highestTemperature,
@@ -185,7 +225,7 @@ sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_sum
                              values.lastTemperature,
                              values.meanNetRadiation,
                              values.highestSinElevation};
-  return Ended(SUNHEAT_COMPLETE, -1, start.parameters.hours);
+  return outcome;
 }
 
 }  // extern "C"

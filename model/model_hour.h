@@ -1,7 +1,8 @@
-// One hour of the model, in one place: sunheat's table, sunheat-model's
-// summary, the library's runs and the benchmarks all run their hours
-// through ModelHour, with the terms RunTermsOf works out once a run; and
-// what a row reports of the state, in the table's column order.
+// One hour of the model, in one place: the run's loop (model/run_loop.h),
+// through which sunheat's table, sunheat-model's summary, the library's
+// runs and the benchmark run their hours, takes each hour's pass from
+// ModelHour, with the terms RunTermsOf works out once a run; and what a
+// row reports of the state, in the table's column order.
 #pragma once
 
 #include <cstdint>

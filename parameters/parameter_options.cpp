@@ -8,35 +8,74 @@
 #include "text/decimal_to_binary.h"
 #include "text/quoted_text.h"
 
+namespace {
+
+constexpr double kQuarterTurnRadians = 1.5707963267948966;  // the double nearest pi / 2, below it
+constexpr double kNone = __builtin_inf();
+
+constexpr ParameterOption LatitudeOption(const char* name, const char* meaning, const char* accepted, const char* exact,
+                                   const char* recordAccepted, FieldRange range, double ModelParameters::*field) {
+  return ParameterOption{name, meaning, accepted, exact, recordAccepted, FieldKind::Latitude, range, field, nullptr,
+                         nullptr};
+}
+constexpr ParameterOption WholeOption(const char* name, const char* meaning, const char* accepted, const char* exact,
+                                FieldRange range, int32_t ModelParameters::*field) {
+  return ParameterOption{name, meaning, accepted, exact, nullptr, FieldKind::Whole, range, nullptr, field, nullptr};
+}
+constexpr ParameterOption DoubleOption(const char* name, const char* meaning, const char* accepted, const char* exact,
+                                 FieldRange range, double ModelParameters::*field) {
+  return ParameterOption{name, meaning, accepted, exact, nullptr, FieldKind::Double, range, field, nullptr, nullptr};
+}
+constexpr ParameterOption ExtendedOption(const char* name, const char* meaning, const char* accepted, const char* exact,
+                                   FieldRange range, numeric::Extended ModelParameters::*field) {
+  return ParameterOption{name, meaning, accepted, exact, nullptr, FieldKind::Extended, range, nullptr, nullptr, field};
+}
+
+constexpr FieldRange kAny{-kNone, kNone, nullptr, nullptr};
+constexpr FieldRange kZeroOrMore{0, kNone, "below 0", nullptr};
+
+}  // namespace
+
 // The accepted ranges keep the run's arithmetic meaningful: a year of at
 // least an hour keeps the declination's angle (hours * 2 pi / year) far
 // below 2^63, where the x87's sine and cosine stop reducing their
 // argument; variances of 0 or more and not both noises 0 keep the gain's
 // divisor above 0. Values in range may still overflow the run's arithmetic
 // (a huge temperature's emission): the run then ends on that fault.
-const ParameterOption kParameterOptions[kModelParameterCount] = {
-    {"latitude", "latitude of the site, degrees north (south negative), or radians with the suffix \"rad\"",
-     "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad",
-     "-1.5707963267948966 to 1.5707963267948966 (radians, as the record holds it)"},
-    {"hours", "hourly passes, one row each", "a whole number from 1 to 2147483647", "26300"},
-    {"initial-temperature", "the first observation of the filter, K", "any finite number", "300"},
-    {"process-noise", "Q, the filter's process noise variance", "0 or more, not 0 with --measurement-noise 0", "0.5"},
-    {"measurement-noise", "R, the filter's measurement noise variance", "0 or more, not 0 with --process-noise 0",
-     "0.2"},
-    {"initial-variance", "P, the filter's error variance at the start", "0 or more", "0.6"},
-    {"transition", "A, the filter's transition coefficient", "any finite number", "1"},
-    {"stefan-boltzmann", "sigma of the surface's emission, W m^-2 K^-4", "0 or more", "5.6704e-8"},
-    {"solar-intensity", "sunlight at the surface, W/m^2", "0 or more", "1368"},
-    {"heat-factor", "temperature change per W/m^2 for an hour, K", "any finite number", "0.001"},
-    {"year-hours", "length of the model year, hours", "1 or more", "8766.24"},
-    {"declination-amplitude", "amplitude of the sun's declination, degrees", "-90 to 90", "23.5"},
+// Defined without its bound: a row more or less than the declared count
+// does not compile.
+const ParameterOption kParameterOptions[] = {
+    LatitudeOption("latitude", "latitude of the site, degrees north (south negative), or radians with the suffix \"rad\"",
+             "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad",
+             "-1.5707963267948966 to 1.5707963267948966 (radians, as the record holds it)",
+             {-kQuarterTurnRadians, kQuarterTurnRadians, "beyond a pole", "beyond a pole"}, &ModelParameters::latitude),
+    WholeOption("hours", "hourly passes, one row each", "a whole number from 1 to 2147483647", "26300",
+          {1, INT32_MAX, "out of range", "out of range"}, &ModelParameters::hours),
+    DoubleOption("initial-temperature", "the first observation of the filter, K", "any finite number", "300", kAny,
+           &ModelParameters::initialTemperature),
+    DoubleOption("process-noise", "Q, the filter's process noise variance", "0 or more, not 0 with --measurement-noise 0",
+           "0.5", kZeroOrMore, &ModelParameters::processNoise),
+    DoubleOption("measurement-noise", "R, the filter's measurement noise variance",
+           "0 or more, not 0 with --process-noise 0", "0.2", kZeroOrMore, &ModelParameters::measurementNoise),
+    DoubleOption("initial-variance", "P, the filter's error variance at the start", "0 or more", "0.6", kZeroOrMore,
+           &ModelParameters::initialVariance),
+    DoubleOption("transition", "A, the filter's transition coefficient", "any finite number", "1", kAny,
+           &ModelParameters::transition),
+    DoubleOption("stefan-boltzmann", "sigma of the surface's emission, W m^-2 K^-4", "0 or more", "5.6704e-8", kZeroOrMore,
+           &ModelParameters::stefanBoltzmann),
+    ExtendedOption("solar-intensity", "sunlight at the surface, W/m^2", "0 or more", "1368", kZeroOrMore,
+             &ModelParameters::solarIntensity),
+    ExtendedOption("heat-factor", "temperature change per W/m^2 for an hour, K", "any finite number", "0.001", kAny,
+             &ModelParameters::heatFactor),
+    ExtendedOption("year-hours", "length of the model year, hours", "1 or more", "8766.24", {1, kNone, "below 1", nullptr},
+             &ModelParameters::yearHours),
+    ExtendedOption("declination-amplitude", "amplitude of the sun's declination, degrees", "-90 to 90", "23.5",
+             {-90, 90, "out of range", "out of range"}, &ModelParameters::declinationAmplitude),
 };
 
 namespace {
 
 using numeric::Extended;
-
-constexpr double kQuarterTurnRadians = 1.5707963267948966;  // the double nearest pi / 2, below it
 
 // The reason a value is refused, in reason; always false. The value is
 // quoted (text/quoted_text.h), so that the message is one line and the
@@ -71,34 +110,31 @@ bool IsFiniteExtended(const Extended& value) {
   return exponent != numeric::kExtendedExponentMask && integerBit == (exponent != 0);
 }
 
-bool IsNegative(const Extended& value) {
-  return (numeric::SignExponentOf(value) & numeric::kExtendedSignBit) != 0 && numeric::SignificandOf(value) != 0;
-}
-
-// What is wrong with a finite value of parameter index, or null. The
-// comparisons are of finite values, which raise no exception.
+// What is wrong with a finite value of parameter index, or null: below or
+// above its range. The comparisons are of finite values, which raise no
+// exception.
 const char* RangeProblem(int index, const ModelParameters& p) {
-  switch (static_cast<ModelParameter>(index)) {
-    case ModelParameter::Latitude:
-      return p.latitude > kQuarterTurnRadians || p.latitude < -kQuarterTurnRadians ? "beyond a pole" : nullptr;
-    case ModelParameter::Hours: return p.hours < 1 ? "out of range" : nullptr;
-    case ModelParameter::InitialTemperature:
-    case ModelParameter::Transition:
-    case ModelParameter::HeatFactor: return nullptr;
-    case ModelParameter::ProcessNoise: return p.processNoise < 0 ? "below 0" : nullptr;
-    case ModelParameter::MeasurementNoise: return p.measurementNoise < 0 ? "below 0" : nullptr;
-    case ModelParameter::InitialVariance: return p.initialVariance < 0 ? "below 0" : nullptr;
-    case ModelParameter::StefanBoltzmann: return p.stefanBoltzmann < 0 ? "below 0" : nullptr;
-    case ModelParameter::SolarIntensity: return IsNegative(p.solarIntensity) ? "below 0" : nullptr;
-    case ModelParameter::YearHours:
-      return numeric::Less(p.yearHours, numeric::Widen(1.0)) ? "below 1" : nullptr;
-    case ModelParameter::DeclinationAmplitude:
-      return numeric::Less(numeric::Widen(90.0), p.declinationAmplitude) ||
-                     numeric::Less(p.declinationAmplitude, numeric::Widen(-90.0))
-                 ? "out of range"
-                 : nullptr;
+  const ParameterOption& option = kParameterOptions[index];
+  const FieldRange& range = option.range;
+  bool below = false;
+  bool above = false;
+  switch (option.kind) {
+    case FieldKind::Latitude:
+    case FieldKind::Double:
+      below = p.*option.real < range.lowest;
+      above = p.*option.real > range.highest;
+      break;
+    case FieldKind::Whole:
+      below = p.*option.whole < range.lowest;
+      above = p.*option.whole > range.highest;
+      break;
+    case FieldKind::Extended:
+      // Infinite bounds are never passed: an unbounded side is no test.
+      below = range.lowest != -kNone && numeric::Less(p.*option.extended, numeric::Widen(range.lowest));
+      above = range.highest != kNone && numeric::Less(numeric::Widen(range.highest), p.*option.extended);
+      break;
   }
-  return nullptr;
+  return below ? range.below : above ? range.above : nullptr;
 }
 
 bool ReadDouble(char (&reason)[kParameterReasonCapacity], int index, const char* text, double& value) {
@@ -126,8 +162,8 @@ bool ReadExtended(char (&reason)[kParameterReasonCapacity], int index, const cha
 // Any form of number the other options take ("26300", "2.63e4"), as long
 // as it is whole; the range is checked here, on the exact value, since a
 // value beyond a 32-bit integer has no field to hold it.
-bool ReadHours(char (&reason)[kParameterReasonCapacity], const char* text, int32_t& hours) {
-  const int index = static_cast<int>(ModelParameter::Hours);
+bool ReadWhole(char (&reason)[kParameterReasonCapacity], int index, const char* text, int32_t& whole) {
+  const FieldRange& range = kParameterOptions[index].range;
   int64_t value = 0;
   switch (DecimalToWhole(text, value)) {
     case DecimalStatus::Ok: break;
@@ -136,8 +172,9 @@ bool ReadHours(char (&reason)[kParameterReasonCapacity], const char* text, int32
     case DecimalStatus::NotANumber:
     case DecimalStatus::Undecided: return Refuse(reason, index, text, NotANumber(text));
   }
-  if (value < 1 || value > INT32_MAX) return Refuse(reason, index, text, "out of range");
-  hours = static_cast<int32_t>(value);
+  if (value < range.lowest) return Refuse(reason, index, text, range.below);
+  if (value > range.highest) return Refuse(reason, index, text, range.above);
+  whole = static_cast<int32_t>(value);
   return true;
 }
 
@@ -145,8 +182,7 @@ bool ReadHours(char (&reason)[kParameterReasonCapacity], const char* text, int32
 // the poles as given, exactly, before any rounding: 90.000000000000001 is
 // beyond a pole though its radians round to the pole's. Radians are
 // checked by the range check, on the double they round to.
-bool ReadLatitude(char (&reason)[kParameterReasonCapacity], const char* text, double& radians) {
-  const int index = static_cast<int>(ModelParameter::Latitude);
+bool ReadLatitude(char (&reason)[kParameterReasonCapacity], int index, const char* text, double& radians) {
   const size_t length = std::strlen(text);
   if (length > 3 && std::strcmp(text + length - 3, "rad") == 0) {
     switch (DecimalToDouble(text, length - 3, radians)) {
@@ -169,37 +205,23 @@ bool ReadLatitude(char (&reason)[kParameterReasonCapacity], const char* text, do
 
 // Reads the text into its field of p, without the range check.
 bool ReadField(char (&reason)[kParameterReasonCapacity], int index, const char* text, ModelParameters& p) {
-  switch (static_cast<ModelParameter>(index)) {
-    case ModelParameter::Latitude: return ReadLatitude(reason, text, p.latitude);
-    case ModelParameter::Hours: return ReadHours(reason, text, p.hours);
-    case ModelParameter::InitialTemperature: return ReadDouble(reason, index, text, p.initialTemperature);
-    case ModelParameter::ProcessNoise: return ReadDouble(reason, index, text, p.processNoise);
-    case ModelParameter::MeasurementNoise: return ReadDouble(reason, index, text, p.measurementNoise);
-    case ModelParameter::InitialVariance: return ReadDouble(reason, index, text, p.initialVariance);
-    case ModelParameter::Transition: return ReadDouble(reason, index, text, p.transition);
-    case ModelParameter::StefanBoltzmann: return ReadDouble(reason, index, text, p.stefanBoltzmann);
-    case ModelParameter::SolarIntensity: return ReadExtended(reason, index, text, p.solarIntensity);
-    case ModelParameter::HeatFactor: return ReadExtended(reason, index, text, p.heatFactor);
-    case ModelParameter::YearHours: return ReadExtended(reason, index, text, p.yearHours);
-    case ModelParameter::DeclinationAmplitude: return ReadExtended(reason, index, text, p.declinationAmplitude);
+  const ParameterOption& option = kParameterOptions[index];
+  switch (option.kind) {
+    case FieldKind::Latitude: return ReadLatitude(reason, index, text, p.*option.real);
+    case FieldKind::Whole: return ReadWhole(reason, index, text, p.*option.whole);
+    case FieldKind::Double: return ReadDouble(reason, index, text, p.*option.real);
+    case FieldKind::Extended: return ReadExtended(reason, index, text, p.*option.extended);
   }
   return false;
 }
 
 bool IsFiniteField(int index, const ModelParameters& p) {
-  switch (static_cast<ModelParameter>(index)) {
-    case ModelParameter::Latitude: return std::isfinite(p.latitude);
-    case ModelParameter::Hours: return true;
-    case ModelParameter::InitialTemperature: return std::isfinite(p.initialTemperature);
-    case ModelParameter::ProcessNoise: return std::isfinite(p.processNoise);
-    case ModelParameter::MeasurementNoise: return std::isfinite(p.measurementNoise);
-    case ModelParameter::InitialVariance: return std::isfinite(p.initialVariance);
-    case ModelParameter::Transition: return std::isfinite(p.transition);
-    case ModelParameter::StefanBoltzmann: return std::isfinite(p.stefanBoltzmann);
-    case ModelParameter::SolarIntensity: return IsFiniteExtended(p.solarIntensity);
-    case ModelParameter::HeatFactor: return IsFiniteExtended(p.heatFactor);
-    case ModelParameter::YearHours: return IsFiniteExtended(p.yearHours);
-    case ModelParameter::DeclinationAmplitude: return IsFiniteExtended(p.declinationAmplitude);
+  const ParameterOption& option = kParameterOptions[index];
+  switch (option.kind) {
+    case FieldKind::Latitude:
+    case FieldKind::Double: return std::isfinite(p.*option.real);
+    case FieldKind::Whole: return true;
+    case FieldKind::Extended: return IsFiniteExtended(p.*option.extended);
   }
   return false;
 }

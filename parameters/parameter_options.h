@@ -13,33 +13,44 @@
 #include <cstdint>
 
 #include "model/model_parameters.h"
+#include "numeric/extended.h"
 
-enum class ModelParameter : uint8_t {
-  Latitude,
-  Hours,
-  InitialTemperature,
-  ProcessNoise,
-  MeasurementNoise,
-  InitialVariance,
-  Transition,
-  StefanBoltzmann,
-  SolarIntensity,
-  HeatFactor,
-  YearHours,
-  DeclinationAmplitude,
-};
+// The parameters, in the record's order: the table's rows (its definition
+// holds it to this count).
 inline constexpr int kModelParameterCount = 12;
 
-// The option's name without its dashes ("process-noise"), its unit and
-// what it accepts, for the usage and the messages.
+// How a parameter is held and read: the latitude (a double in radians,
+// read in degrees or radians), a whole number (the hours), a double, or an
+// 80-bit extended value.
+enum class FieldKind : uint8_t { Latitude, Whole, Double, Extended };
+
+// The range a finite value must lie in, in the record's units, and the
+// words for a value below it and above it. Infinite bounds for none.
+struct FieldRange {
+  double lowest;
+  double highest;
+  const char* below;
+  const char* above;
+};
+
+// One parameter, the one place that says everything of it: the option's
+// name without its dashes ("process-noise"), its meaning with its unit,
+// what it accepts, the exact run's value as the option takes it, how it is
+// held and its range, and which field of ModelParameters holds it (the
+// member that its kind names).
 struct ParameterOption {
   const char* name;
   const char* meaning;
   const char* accepted;
-  const char* exactText;  // the exact run's value, as the option takes it
+  const char* exactText;
   // What a record's field accepts, where its units are not the option's
   // (the latitude, in radians); else null.
-  const char* recordAccepted = nullptr;
+  const char* recordAccepted;
+  FieldKind kind;
+  FieldRange range;
+  double ModelParameters::*real;              // Latitude and Double
+  int32_t ModelParameters::*whole;            // Whole
+  numeric::Extended ModelParameters::*extended;  // Extended
 };
 extern const ParameterOption kParameterOptions[kModelParameterCount];
 

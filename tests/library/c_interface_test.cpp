@@ -53,16 +53,31 @@ TEST(CInterface, TheVersionIsTheHeadersAndTheProjects) {
 // A record smaller than the first published one was never set up; a
 // larger one, from a newer header, keeps the fields this library does not
 // know, and a setter writes none of them.
+// The first release's record, frozen: a copy of its layout, apart from
+// the header's, which may grow after it.
+struct FirstReleaseRecord {
+  uint32_t size;
+  double latitude;
+  int32_t hours;
+  double initial_temperature, process_noise, measurement_noise, initial_variance, transition, stefan_boltzmann;
+  sunheat_extended solar_intensity, heat_factor, year_hours, declination_amplitude;
+};
+
 TEST(CInterface, TheRecordsSizeDecidesWhatIsRead) {
   char reason[SUNHEAT_REASON_CAPACITY];
   sunheat_parameters zeroed;
   std::memset(&zeroed, 0, sizeof zeroed);
   EXPECT_EQ(sunheat_check_parameters(&zeroed, reason, sizeof reason), 0);
-  EXPECT_STREQ(reason, ("the parameters' size is 0, below a record's " + std::to_string(sizeof(sunheat_parameters)) +
+  EXPECT_STREQ(reason, ("the parameters' size is 0, below a record's " + std::to_string(sizeof(FirstReleaseRecord)) +
                         ": set them up with sunheat_parameters_init")
                            .c_str());
+  // The first release's record is taken whole; one byte less is not.
+  sunheat_parameters first = Exact();
+  first.size = sizeof(FirstReleaseRecord);
+  EXPECT_EQ(sunheat_set_parameter(&first, "hours", "5", reason, sizeof reason), 1) << reason;
+  EXPECT_EQ(first.hours, 5);
   sunheat_parameters shorter = Exact();
-  shorter.size = sizeof(sunheat_parameters) - 1;
+  shorter.size = sizeof(FirstReleaseRecord) - 1;
   EXPECT_EQ(sunheat_set_parameter(&shorter, "hours", "5", reason, sizeof reason), 0);
   EXPECT_EQ(shorter.hours, 26300);
 
