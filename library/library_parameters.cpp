@@ -65,6 +65,20 @@ sunheat_parameters RecordFrom(const ModelParameters& p) {
 // declination's amplitude. A later one only adds fields after it.
 constexpr size_t kFirstRecordSize = offsetof(sunheat_parameters, declination_amplitude) + sizeof(sunheat_extended);
 
+// The bytes of the caller's record that this library knows: the fields its
+// size covers, no more than this library's record has.
+size_t KnownBytes(const sunheat_parameters& given) {
+  return given.size < sizeof(sunheat_parameters) ? given.size : sizeof(sunheat_parameters);
+}
+
+// The updated record's fields into the caller's, those its size covers;
+// its size as it was.
+void WriteBack(sunheat_parameters* parameters, const sunheat_parameters& updated) {
+  const size_t known = KnownBytes(*parameters);
+  std::memcpy(reinterpret_cast<char*>(parameters) + sizeof parameters->size,
+              reinterpret_cast<const char*>(&updated) + sizeof updated.size, known - sizeof updated.size);
+}
+
 // The name as the options have it: underscores for dashes taken, at most
 // a name's length; else the empty name, which no option has.
 struct OptionName {
@@ -200,9 +214,7 @@ int SetNumber(sunheat_parameters* parameters, const char* name, const CallerNumb
     PutReason(reasonBuffer, reasonSize, reason);
     return 0;
   }
-  const sunheat_parameters updated = RecordFrom(model);
-  std::memcpy(reinterpret_cast<char*>(parameters) + sizeof parameters->size,
-              reinterpret_cast<const char*>(&updated) + sizeof updated.size, kFirstRecordSize - sizeof updated.size);
+  WriteBack(parameters, RecordFrom(model));
   PutReason(reasonBuffer, reasonSize, "");
   return 1;
 }
@@ -242,7 +254,7 @@ bool RecordOf(const sunheat_parameters* given, sunheat_parameters& record, char 
     return false;
   }
   record = RecordFrom(kExactRun);
-  std::memcpy(&record, given, kFirstRecordSize);
+  std::memcpy(&record, given, KnownBytes(*given));
   return true;
 }
 
@@ -302,9 +314,7 @@ int sunheat_set_parameter(sunheat_parameters* parameters, const char* name, cons
     const int index = IndexOf(name, reason);
     ModelParameters model = ModelParametersOf(record);
     if (index >= 0 && ReadParameter(index, text, model, reason)) {
-      const sunheat_parameters updated = RecordFrom(model);
-      std::memcpy(reinterpret_cast<char*>(parameters) + sizeof parameters->size,
-                  reinterpret_cast<const char*>(&updated) + sizeof updated.size, kFirstRecordSize - sizeof updated.size);
+      WriteBack(parameters, RecordFrom(model));
       PutReason(reasonBuffer, reasonSize, "");
       return 1;
     }
