@@ -205,9 +205,11 @@ async function sha256Hex(bytes) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
+// The model year in days, for the charts' year marks: the field's, or the
+// exact run's as the program lists it.
 const yearDays = () => {
   const hours = parseFloat(field("year-hours")?.value);
-  return Number.isFinite(hours) ? hours / 24 : 8766.24 / 24;
+  return (Number.isFinite(hours) ? hours : Number(parameters.find((p) => p.name === "year-hours").exact)) / 24;
 };
 
 // A run: the values first, from the library's columns entry, drawn at

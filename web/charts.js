@@ -10,7 +10,7 @@
 // readout shows both values and their difference.
 import uPlot from "./vendor/uplot/uPlot.esm.js";
 
-let yearDays = 8766.24 / 24;  // the model year of the run drawn
+let yearDays = null;  // the model year of the run drawn, in days (drawCharts's)
 
 // Height for a width: wide charts a third as high, narrow ones no lower
 // than a phone can read.
@@ -269,7 +269,7 @@ function compared(current, referenceColumn, n, style) {
 }
 
 export function drawCharts(columns, reference = null, options = {}) {
-  yearDays = options.yearDays ?? 8766.24 / 24;
+  yearDays = options.yearDays;
   const [currentDay, temperature, , declination, , radiation] = columns;
   const referenceColumns = reference ? reference.columns : null;
   // The longer run's days are the time axis (both runs count hours from 0).

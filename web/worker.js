@@ -43,9 +43,8 @@ class CollectedOutput extends Fd {
 
 // The library's C interface over its module's memory (sunheat/sunheat.h):
 // texts go in through malloc'd C strings; sunheat_run_columns returns its
-// outcome through a pointer first (the WebAssembly C ABI for a struct of
-// 16 bytes); a record's hours are at its offset 16 (after its size and a
-// double).
+// outcome through a pointer first (the WebAssembly C ABI for a struct);
+// the records' sizes and fields' offsets are the module's own answers.
 const kReasonCapacity = 512;
 // The most hours the page runs: their table's text (a 56-byte header and
 // 145 bytes a row) within 2 GiB, the most one array of a page can be
@@ -53,19 +52,27 @@ const kReasonCapacity = 512;
 // fit the module's memory too. sunheat-model itself runs any number.
 const kTextLimit = 2 ** 31;
 const kMostPageHours = Math.floor((kTextLimit - 56) / 145);
-const kRecordRoom = 256;
-const kHoursOffset = 16;
-let library = null;  // { module, exports }
+let library = null;  // { module, exports, layout }
 async function libraryOf(module) {
   if (library?.module === module) return library;
   const shim = new WASI([], [], [new Fd(), new Fd(), new Fd()], { debug: false });
   const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
   shim.initialize(instance);
-  library = { module, exports: instance.exports };
+  const e = instance.exports;
+  const layout = {
+    parameters: e.sunheat_module_parameters_size(),
+    hours: e.sunheat_module_hours_offset(),
+    columns: e.sunheat_module_columns_size(),
+    column: Array.from({ length: e.sunheat_column_count() }, (_, i) => e.sunheat_module_column_offset(i)),
+    capacity: e.sunheat_module_capacity_offset(),
+    outcome: e.sunheat_module_outcome_size(),
+    outcomeFields: [0, 1, 2, 3].map((i) => e.sunheat_module_outcome_offset(i)),
+  };
+  library = { module, exports: e, layout };
   return library;
 }
 
-function columnsRun(exports, settings) {
+function columnsRun({ exports, layout }, settings) {
   const memory = () => exports.memory.buffer;
   const owned = [];
   // Every size handed to the module is a whole number of bytes that its
@@ -92,7 +99,7 @@ function columnsRun(exports, settings) {
     return new TextDecoder().decode(bytes.subarray(pointer, end));
   };
   try {
-    const record = allocate(kRecordRoom);
+    const record = allocate(layout.parameters);
     const reason = allocate(kReasonCapacity);
     exports.sunheat_parameters_init(record);
     for (const [name, text] of settings) {
@@ -105,7 +112,7 @@ function columnsRun(exports, settings) {
       }
     }
     if (!exports.sunheat_check_parameters(record, reason, kReasonCapacity)) return { refused: readString(reason) };
-    const hours = new DataView(memory()).getInt32(record + kHoursOffset, true);
+    const hours = new DataView(memory()).getInt32(record + layout.hours, true);
     if (hours > kMostPageHours) {
       return {
         refused: `--hours ${hours}: more than the page holds; accepted here: 1 to ` +
@@ -113,16 +120,16 @@ function columnsRun(exports, settings) {
         by: "the page",
       };
     }
-    const arrays = Array.from({ length: 6 }, () => allocate(hours * 8));
-    const columns = allocate(28);
-    const outcome = allocate(16);
+    const arrays = layout.column.map(() => allocate(hours * Float64Array.BYTES_PER_ELEMENT));
+    const columns = allocate(layout.columns);
+    const outcome = allocate(layout.outcome);
     const view = new DataView(memory());
-    arrays.forEach((pointer, column) => view.setUint32(columns + 4 * column, pointer, true));
-    view.setInt32(columns + 24, hours, true);
+    arrays.forEach((pointer, column) => view.setUint32(columns + layout.column[column], pointer, true));
+    view.setInt32(columns + layout.capacity, hours, true);
     const start = performance.now();
     exports.sunheat_run_columns(outcome, record, columns, reason, kReasonCapacity);
     const milliseconds = performance.now() - start;
-    const [ending, fault, hour, rows] = new Int32Array(memory(), outcome, 4);
+    const [ending, fault, hour, rows] = layout.outcomeFields.map((at) => new DataView(memory()).getInt32(outcome + at, true));
     const values = arrays.map((pointer) => new Float64Array(memory(), pointer, rows).slice());
     return { ending, fault, hour, rows, hours, values, milliseconds };
   } finally {
@@ -133,7 +140,7 @@ function columnsRun(exports, settings) {
 self.onmessage = async ({ data: { id, kind, module, args, input, settings } }) => {
   if (kind === "columns") {
     try {
-      const result = columnsRun((await libraryOf(module)).exports, settings);
+      const result = columnsRun(await libraryOf(module), settings);
       self.postMessage({ id, ...result }, result.values ? result.values.map((column) => column.buffer) : []);
     } catch (error) {
       self.postMessage({ id, failure: String(error && error.stack ? error.stack : error) });
