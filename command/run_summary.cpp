@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr const char* kResultColumns[] = {
-    "lowest temperature", "hour of lowest", "highest temperature", "hour of highest", "mean temperature", "last temperature",
-    "mean net radiation", "highest sin elevace",
-};
-
 void PutText(const char* text) { PutBytes(text, static_cast<int32_t>(std::strlen(text))); }
 
 void PutNumber(double value) {
@@ -45,9 +40,11 @@ void WriteSummaryHeader() {
     PutText(kParameterOptions[i].name);
     if (kParameterOptions[i].kind == FieldKind::Latitude) PutText(";latitude rad");
   }
-  for (const char* column : kResultColumns) {
+  // The results' columns: every summary fact but the first, the latitude,
+  // which leads the parameters' columns.
+  for (int i = 1; i < kSummaryFactCount; ++i) {
     PutChar(';');
-    PutText(column);
+    PutText(kSummaryFactTable[i].column);
   }
   EndLine();
   CheckIo();

@@ -35,25 +35,18 @@ int32_t FirstFault(uint16_t flags) {
 
 sunheat_outcome Ended(int32_t ending, int32_t hour, int32_t rows) { return sunheat_outcome{ending, SUNHEAT_NO_FAULT, hour, rows}; }
 
-// The program's report of each fault: its class and its message, which a
-// library caller gets as the reason ("EOverflow at hour 43: Floating point
-// overflow"), in sunheat_fault's order.
-struct FaultWords {
-  const char* failureClass;
-  const char* message;
-};
-constexpr FaultWords kFaultWords[] = {
-    {"", ""},
-    {"EInvalidOp", "Invalid floating point operation"},
-    {"EZeroDivide", "Floating point division by zero"},
-    {"EOverflow", "Floating point overflow"},
-};
+// The program's report of each fault, its class (sunheat_fault_name) and
+// its message, is what a library caller gets as the reason ("EOverflow at
+// hour 43: Floating point overflow"); the messages in sunheat_fault's
+// order.
+constexpr const char* kFaultMessages[] = {"", "Invalid floating point operation", "Floating point division by zero",
+                                          "Floating point overflow"};
 
 sunheat_outcome Faulted(uint16_t flags, int32_t hour, char* reasonBuffer, size_t reasonSize) {
   const int32_t fault = FirstFault(flags);
   char reason[SUNHEAT_REASON_CAPACITY];
-  std::snprintf(reason, sizeof reason, "%s at hour %ld: %s", kFaultWords[fault].failureClass, static_cast<long>(hour),
-                kFaultWords[fault].message);
+  std::snprintf(reason, sizeof reason, "%s at hour %ld: %s", sunheat_fault_name(fault), static_cast<long>(hour),
+                kFaultMessages[fault]);
   PutReason(reasonBuffer, reasonSize, reason);
   return sunheat_outcome{SUNHEAT_ARITHMETIC_FAULT, fault, hour, hour};
 }

@@ -28,6 +28,28 @@ RunStatistics StartStatistics();
 // Adds hour `hour`'s state, the hours in order from 0.
 void AddHour(RunStatistics& statistics, int32_t hour, const SimulationState& state);
 
+// What a summary reports, in the order of the library's summary record:
+// each one's name as bindings use it, its column in sunheat-model
+// --summary's header, its meaning and its unit.
+struct SummaryFact {
+  const char* name;
+  const char* column;
+  const char* meaning;
+  const char* unit;
+};
+inline constexpr int kSummaryFactCount = 9;
+inline constexpr SummaryFact kSummaryFactTable[kSummaryFactCount] = {
+    {"latitude_degrees", "latitude", "latitude of the site", "degrees"},
+    {"lowest_temperature", "lowest temperature", "the lowest temperature of the run", "K"},
+    {"lowest_hour", "hour of lowest", "the first hour of the lowest temperature", "hours"},
+    {"highest_temperature", "highest temperature", "the highest temperature of the run", "K"},
+    {"highest_hour", "hour of highest", "the first hour of the highest temperature", "hours"},
+    {"mean_temperature", "mean temperature", "the mean temperature over the run's hours", "K"},
+    {"last_temperature", "last temperature", "the temperature of the run's last hour", "K"},
+    {"mean_net_radiation", "mean net radiation", "the mean net radiation over the run's hours", "W/m^2"},
+    {"highest_sin_elevation", "highest sin elevace", "the highest sine of the sun's elevation", "1"},
+};
+
 struct SummaryValues {
   double lowestTemperature;
   int32_t lowestHour;

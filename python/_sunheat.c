@@ -96,8 +96,6 @@ static PyObject* check(PyObject* self, PyObject* args) {
 /* columns(settings, (day, temperature, ...)) -> outcome: each a writable
  * C-contiguous buffer of float64 holding the run's hours, or None. */
 static PyObject* columns(PyObject* self, PyObject* args) {
-  static const char* const names[6] = {"day", "temperature", "sin_elevation", "declination", "sin_hour_angle",
-                                       "net_radiation"};
   PyObject* settings;
   PyObject* arrays;
   Py_buffer views[6];
@@ -125,7 +123,9 @@ static PyObject* columns(PyObject* self, PyObject* args) {
     held[i] = 1;
     if (views[i].itemsize != (Py_ssize_t)sizeof(double) || views[i].format == NULL || strcmp(views[i].format, "d") != 0 ||
         views[i].len < (Py_ssize_t)sizeof(double) * parameters.hours) {
-      PyErr_Format(PyExc_ValueError, "columns: %s must hold %d float64 values", names[i], (int)parameters.hours);
+      sunheat_value_info info;
+      sunheat_describe_column(i, &info);
+      PyErr_Format(PyExc_ValueError, "columns: %s must hold %d float64 values", info.name, (int)parameters.hours);
       goto done;
     }
     to[i] = (double*)views[i].buf;
@@ -180,7 +180,7 @@ static PyObject* table(PyObject* self, PyObject* args) {
   if (ok < 0) return NULL;
   if (ok == 0) return Py_BuildValue("(yN)", "", refused(reason));
   header = strlen(sunheat_header_text());
-  row_length = 143 + 2;
+  row_length = (size_t)sunheat_row_text_length() + 2;
   if ((size_t)parameters.hours > ((size_t)PY_SSIZE_T_MAX - header - 2) / row_length) {
     PyErr_SetString(PyExc_MemoryError, "table: too many hours for one bytes object");
     return NULL;
@@ -220,7 +220,59 @@ static PyObject* summary(PyObject* self, PyObject* args) {
                        values.mean_net_radiation, values.highest_sin_elevation, outcome_tuple(outcome, reason));
 }
 
+/* A list of the library's value descriptions, (name, column, meaning,
+ * unit) each, from one of its describe entries. */
+static PyObject* value_infos(int count, int (*describe_one)(int, sunheat_value_info*)) {
+  PyObject* list = PyList_New(0);
+  int i;
+  if (list == NULL) return NULL;
+  for (i = 0; i < count; ++i) {
+    sunheat_value_info info;
+    PyObject* item;
+    if (!describe_one(i, &info)) break;
+    item = Py_BuildValue("(ssss)", info.name, info.column, info.meaning, info.unit);
+    if (item == NULL || PyList_Append(list, item) != 0) {
+      Py_XDECREF(item);
+      Py_DECREF(list);
+      return NULL;
+    }
+    Py_DECREF(item);
+  }
+  return list;
+}
+
+/* A list of names by number from one of the library's naming entries,
+ * up to the first number it does not name. */
+static PyObject* names(const char* (*name_of)(int)) {
+  PyObject* list = PyList_New(0);
+  int i;
+  if (list == NULL) return NULL;
+  for (i = 0; name_of(i) != NULL; ++i) {
+    PyObject* item = PyUnicode_FromString(name_of(i));
+    if (item == NULL || PyList_Append(list, item) != 0) {
+      Py_XDECREF(item);
+      Py_DECREF(list);
+      return NULL;
+    }
+    Py_DECREF(item);
+  }
+  return list;
+}
+
+/* facts() -> {"columns": [...], "summary": [...], "endings": [...],
+ * "faults": [...], "row_length": n}: what the library's numbers and
+ * records mean. */
+static PyObject* facts(PyObject* self, PyObject* unused) {
+  (void)self;
+  (void)unused;
+  return Py_BuildValue("{s:N,s:N,s:N,s:N,s:i}", "columns", value_infos(sunheat_column_count(), sunheat_describe_column),
+                       "summary", value_infos(sunheat_summary_field_count(), sunheat_describe_summary_field),
+                       "endings", names(sunheat_ending_name), "faults", names(sunheat_fault_name), "row_length",
+                       sunheat_row_text_length());
+}
+
 static PyMethodDef methods[] = {
+    {"facts", facts, METH_NOARGS, "What the library's numbers and records mean."},
     {"version", version, METH_NOARGS, "The library's version."},
     {"describe", describe, METH_NOARGS, "The parameters: (name, meaning, accepted, exact text) each."},
     {"check", check, METH_VARARGS, "check(settings) -> (ok, reason, hours)"},

@@ -24,6 +24,22 @@ inline constexpr std::string_view kColumnNames[kRowFields] = {
     "Den", "Teplota", "sin elevace", "dec sun", "sinus omega", "zareni SV",
 };
 
+// Each column's name as bindings use it, its meaning and its unit, in the
+// rows' order.
+struct ColumnFacts {
+  const char* name;
+  const char* meaning;
+  const char* unit;
+};
+inline constexpr ColumnFacts kColumnFacts[kRowFields] = {
+    {"day", "simulated time: hour / 24", "days"},
+    {"temperature", "the filter's estimate of the surface temperature", "K"},
+    {"sin_elevation", "sine of the sun's elevation; negative at night", "1"},
+    {"declination", "the sun's declination", "degrees"},
+    {"sin_hour_angle", "sine of the hour angle", "1"},
+    {"net_radiation", "net radiative flux at the surface", "W/m^2"},
+};
+
 // The header line without its line end, the names joined by ";", with a
 // terminating zero: "Den;Teplota;sin elevace;dec sun;sinus omega;zareni SV".
 // The one place it is joined: the table writes it, the library hands it out.

@@ -32,11 +32,11 @@
 #include <stdint.h>
 
 #define SUNHEAT_VERSION_MAJOR 1
-#define SUNHEAT_VERSION_MINOR 0
+#define SUNHEAT_VERSION_MINOR 1
 #define SUNHEAT_VERSION_PATCH 0
 /* major * 1000000 + minor * 1000 + patch, for comparisons. */
-#define SUNHEAT_VERSION_NUMBER 1000000
-#define SUNHEAT_VERSION "1.0.0"
+#define SUNHEAT_VERSION_NUMBER 1001000
+#define SUNHEAT_VERSION "1.1.0"
 
 #define SUNHEAT_REASON_CAPACITY 512
 
@@ -229,6 +229,39 @@ typedef struct sunheat_summary {
  * summary is filled only when the run is complete. */
 sunheat_outcome sunheat_run_summary(const sunheat_parameters* parameters, sunheat_summary* summary, char* reason,
                                     size_t reason_size) SUNHEAT_NOEXCEPT;
+
+/* Since 1.1: what the library's numbers and records mean, for bindings
+ * and messages, so that no other language restates them. */
+
+/* The ending's name ("complete", "stopped", "invalid parameters",
+ * "arithmetic fault") and the fault's, the class the program's failure
+ * report names ("EInvalidOp", "EZeroDivide", "EOverflow"; "" for
+ * SUNHEAT_NO_FAULT); null for a number that is none. */
+const char* sunheat_ending_name(int ending) SUNHEAT_NOEXCEPT;
+const char* sunheat_fault_name(int fault) SUNHEAT_NOEXCEPT;
+
+/* The length of a row's text, without its line end: 143. */
+int sunheat_row_text_length(void) SUNHEAT_NOEXCEPT;
+
+/* A value the library hands over: its name as bindings use it
+ * ("temperature"), its column in the program's header ("Teplota"), its
+ * meaning and its unit ("K"; "1" for a pure number). This record is
+ * frozen: a later release describes more in new entries, never in it. */
+typedef struct sunheat_value_info {
+  const char* name;
+  const char* column;
+  const char* meaning;
+  const char* unit;
+} sunheat_value_info;
+
+/* The row's values (sunheat_row's and sunheat_columns' order) and the
+ * summary's (sunheat_summary's order; the columns of sunheat-model
+ * --summary): fills info for index 0 to the count - 1 and returns 1; else
+ * 0. The texts are the library's. */
+int sunheat_column_count(void) SUNHEAT_NOEXCEPT;
+int sunheat_describe_column(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
+int sunheat_summary_field_count(void) SUNHEAT_NOEXCEPT;
+int sunheat_describe_summary_field(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
 
 #if defined(__cplusplus)
 } /* extern "C" */

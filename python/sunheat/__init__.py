@@ -28,12 +28,18 @@ __all__ = ["run", "table", "summary", "parameters", "ParameterError", "Arithmeti
 
 __version__ = _sunheat.version()
 
-# The table's columns, in its order, as the frame's and the dict's names.
-COLUMNS = ("day", "temperature", "sin_elevation", "declination", "sin_hour_angle", "net_radiation")
+# What the library's numbers and records mean, from the library itself.
+_FACTS = _sunheat.facts()
 
-# The library's outcome numbers (sunheat/sunheat.h).
-_COMPLETE, _STOPPED, _INVALID_PARAMETERS, _ARITHMETIC_FAULT = 0, 1, 2, 3
-_FAULT_KINDS = {1: "EInvalidOp", 2: "EZeroDivide", 3: "EOverflow"}
+# The table's columns, in its order, as the frame's and the dict's names.
+COLUMNS = tuple(name for name, _column, _meaning, _unit in _FACTS["columns"])
+
+# The library's outcome numbers, by their names, and its faults' names
+# (the classes of the program's failure report).
+_ENDINGS = {name: number for number, name in enumerate(_FACTS["endings"])}
+_COMPLETE, _STOPPED = _ENDINGS["complete"], _ENDINGS["stopped"]
+_INVALID_PARAMETERS, _ARITHMETIC_FAULT = _ENDINGS["invalid parameters"], _ENDINGS["arithmetic fault"]
+_FAULT_KINDS = dict(enumerate(_FACTS["faults"]))
 
 # (name with dashes, meaning, accepted, the exact run's text), in the record's order.
 _DESCRIPTIONS = tuple(_sunheat.describe())
@@ -158,8 +164,9 @@ def table(**parameters):
     return data
 
 
-_SUMMARY_RESULTS = ("lowest temperature", "hour of lowest", "highest temperature", "hour of highest",
-                    "mean temperature", "last temperature", "mean net radiation", "highest sin elevace")
+# The summary's results under the columns of sunheat-model --summary's
+# header, after the latitude (the library's first summary field).
+_SUMMARY_RESULTS = tuple(column for _name, column, _meaning, _unit in _FACTS["summary"][1:])
 
 
 def summary(**parameters):

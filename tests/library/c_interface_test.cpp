@@ -491,6 +491,67 @@ TEST(CInterface, TheParametersAreDescribedAsTheProgramListsThem) {
   EXPECT_EQ(sunheat_describe_parameter(0, nullptr), 0);
 }
 
+// What the library names: its endings and faults by number (null past
+// them), the row's length and the columns as the program writes them, the
+// summary's fields as sunheat-model --summary heads them.
+TEST(CInterface, TheLibraryNamesWhatItsNumbersAndRecordsMean) {
+  const struct {
+    int number;
+    const char* ending;
+    const char* fault;
+  } named[] = {{SUNHEAT_COMPLETE, "complete", ""},
+               {SUNHEAT_STOPPED, "stopped", "EInvalidOp"},
+               {SUNHEAT_INVALID_PARAMETERS, "invalid parameters", "EZeroDivide"},
+               {SUNHEAT_ARITHMETIC_FAULT, "arithmetic fault", "EOverflow"}};
+  for (const auto& n : named) {
+    EXPECT_STREQ(sunheat_ending_name(n.number), n.ending);
+    EXPECT_STREQ(sunheat_fault_name(n.number), n.fault);
+  }
+  EXPECT_EQ(sunheat_ending_name(-1), nullptr);
+  EXPECT_EQ(sunheat_ending_name(4), nullptr);
+  EXPECT_EQ(sunheat_fault_name(-1), nullptr);
+  EXPECT_EQ(sunheat_fault_name(4), nullptr);
+
+  const std::vector<std::string> table = Split(ProgramOutput("--hours 2"), '\n');
+  ASSERT_GE(table.size(), 2u);
+  EXPECT_EQ(static_cast<size_t>(sunheat_row_text_length()) + 1, table[1].size());  // its CR
+  const std::vector<std::string> headers = Split(table[0].substr(0, table[0].size() - 1), ';');
+  const char* const names[] = {"day", "temperature", "sin_elevation", "declination", "sin_hour_angle", "net_radiation"};
+  ASSERT_EQ(sunheat_column_count(), 6);
+  ASSERT_EQ(headers.size(), 6u);
+  sunheat_value_info info;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(sunheat_describe_column(i, &info), 1);
+    EXPECT_STREQ(info.name, names[i]);
+    EXPECT_EQ(info.column, headers[i]);
+    EXPECT_NE(std::string(info.unit), "");
+  }
+  EXPECT_STREQ((sunheat_describe_column(1, &info), info.unit), "K");
+  EXPECT_EQ(sunheat_describe_column(6, &info), 0);
+  EXPECT_EQ(sunheat_describe_column(-1, &info), 0);
+  EXPECT_EQ(sunheat_describe_column(0, nullptr), 0);
+
+  // The summary's header: the latitude, the parameters, then the results.
+  std::string line = Split(ProgramOutput("--summary --hours 2"), '\n')[0];
+  while (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::vector<std::string> columns = Split(line, ';');
+  const int results = sunheat_summary_field_count() - 1;
+  ASSERT_EQ(sunheat_summary_field_count(), 9);
+  ASSERT_GE(columns.size(), static_cast<size_t>(results) + 1);
+  ASSERT_EQ(sunheat_describe_summary_field(0, &info), 1);
+  EXPECT_STREQ(info.name, "latitude_degrees");
+  EXPECT_EQ(info.column, columns[0]);
+  for (int i = 1; i <= results; ++i) {
+    ASSERT_EQ(sunheat_describe_summary_field(i, &info), 1);
+    EXPECT_EQ(info.column, columns[columns.size() - static_cast<size_t>(results) + static_cast<size_t>(i) - 1]);
+  }
+  ASSERT_EQ(sunheat_describe_summary_field(1, &info), 1);
+  EXPECT_STREQ(info.name, "lowest_temperature");
+  EXPECT_STREQ(info.unit, "K");
+  EXPECT_EQ(sunheat_describe_summary_field(9, &info), 0);
+  EXPECT_EQ(sunheat_describe_summary_field(-1, &info), 0);
+}
+
 // The summary entry's numbers are sunheat-model --summary's: its hours
 // exactly, its values to the 15 digits the line prints.
 TEST(CInterface, TheSummaryIsTheProgramsSummary) {
