@@ -273,7 +273,7 @@ async function run() {
   } catch (error) {
     if (error.message === "replaced") return;
     $("status").textContent = "Failed.";
-    $("messages").textContent = String(error && error.stack ? error.stack : error);
+    $("messages").textContent = errorText(error);
   } finally {
     // The slider moved on while this run was under way: its latest value now.
     if (pendingSlide && id === runId) {
@@ -339,16 +339,23 @@ function changed({ typed = false, sliding = false } = {}) {
   }
 }
 
-function download() {
-  if (!table) return;
-  const url = URL.createObjectURL(new Blob([table], { type: "text/csv" }));
+// Bytes or text offered as a download under the name.
+function offer(contents, name) {
+  const url = URL.createObjectURL(new Blob([contents], { type: "text/csv" }));
   const link = document.createElement("a");
   link.href = url;
-  link.download = drawn.name;
+  link.download = name;
   document.body.appendChild(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// An error as the page shows it: its stack where it has one.
+const errorText = (error) => String(error && error.stack ? error.stack : error);
+
+function download() {
+  if (table) offer(table, drawn.name);
 }
 
 // The file given to "Compare a file" as the standard input of
@@ -371,7 +378,7 @@ async function compareFile(file) {
   } catch (error) {
     $("compare-status").textContent = "Failed.";
     $("compare-status").className = "trouble";
-    $("compare-result").textContent = String(error && error.stack ? error.stack : error);
+    $("compare-result").textContent = errorText(error);
   }
 }
 
@@ -455,15 +462,7 @@ const startSweep = () => {
 $("sweep-start").addEventListener("click", startSweep);
 $("sweep-download").addEventListener("click", () => {
   const table = sweepTable();
-  if (!table) return;
-  const url = URL.createObjectURL(new Blob([table], { type: "text/csv" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = `sweep-${$("sweep-parameter").value}.csv`;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10000);
+  if (table) offer(table, `sweep-${$("sweep-parameter").value}.csv`);
 });
 // The address's run, or the exact run: something is drawn at once.
 applyAddress();

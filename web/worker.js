@@ -137,13 +137,16 @@ function columnsRun({ exports, layout }, settings) {
   }
 }
 
+// An error as the page shows it: its stack where it has one.
+const errorText = (error) => String(error && error.stack ? error.stack : error);
+
 self.onmessage = async ({ data: { id, kind, module, args, input, settings } }) => {
   if (kind === "columns") {
     try {
       const result = columnsRun(await libraryOf(module), settings);
       self.postMessage({ id, ...result }, result.values ? result.values.map((column) => column.buffer) : []);
     } catch (error) {
-      self.postMessage({ id, failure: String(error && error.stack ? error.stack : error) });
+      self.postMessage({ id, failure: errorText(error) });
     }
     return;
   }
@@ -160,6 +163,6 @@ self.onmessage = async ({ data: { id, kind, module, args, input, settings } }) =
     const errors = errorOutput.bytes();
     self.postMessage({ id, status, output: out, errors, milliseconds }, [out.buffer, errors.buffer]);
   } catch (error) {
-    self.postMessage({ id, failure: String(error && error.stack ? error.stack : error) });
+    self.postMessage({ id, failure: errorText(error) });
   }
 };
