@@ -8,7 +8,6 @@
 // lengths, declinations in radians, latitudes) and the hard cases the
 // project keeps, bit for bit, alone and in pairs.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "model/solar_geometry.h"
 #include "numeric/extended.h"
 #include "tests/numeric/sine_cosine_hard_cases.h"
+#include "tests/numeric/mpfr_sine_cosine.h"
 
 namespace {
 
@@ -32,71 +32,6 @@ uint64_t Significand(Extended x) { return numeric::SignificandOf(x); }
 bool SameBits(Extended a, Extended b) {
   return SignExponent(a) == SignExponent(b) && Significand(a) == Significand(b);
 }
-
-// MPFR's correctly rounded sin or cos of x reduced with pi rounded down to
-// 66 bits; on the value's bits, read and written through 64-bit integers.
-class Reference {
- public:
-  Reference() {
-    mpfr_init2(pi66_, 66);
-    mpfr_const_pi(pi66_, MPFR_RNDD);
-    mpfr_inits2(512, halfPi_, x_, quotient_, n_, rest_, four_, static_cast<mpfr_ptr>(nullptr));
-    mpfr_div_2ui(halfPi_, pi66_, 1, MPFR_RNDN);  // exact
-    mpfr_init2(result_, 64);
-  }
-  ~Reference() { mpfr_clears(pi66_, halfPi_, x_, quotient_, n_, rest_, four_, result_, static_cast<mpfr_ptr>(nullptr)); }
-
-  Extended Evaluate(Extended x, bool sine) {
-    SetFromBits(x_, x);
-    mpfr_div(quotient_, x_, halfPi_, MPFR_RNDN);
-    mpfr_rint(n_, quotient_, MPFR_RNDN);
-    mpfr_mul(rest_, n_, halfPi_, MPFR_RNDN);  // exact: 63 + 66 bits
-    mpfr_sub(rest_, x_, rest_, MPFR_RNDN);    // exact within 512 bits
-    mpfr_fmod_ui(four_, n_, 4, MPFR_RNDN);
-    long quadrant = mpfr_get_si(four_, MPFR_RNDN);
-    if (quadrant < 0) quadrant += 4;
-    // sin(r + q pi/2) and cos(r + q pi/2) from sin r and cos r.
-    const bool useSine = sine == (quadrant % 2 == 0);
-    const bool negate = sine ? quadrant >= 2 : (quadrant == 1 || quadrant == 2);
-    if (useSine) {
-      mpfr_sin(result_, rest_, MPFR_RNDN);
-    } else {
-      mpfr_cos(result_, rest_, MPFR_RNDN);
-    }
-    if (negate) mpfr_neg(result_, result_, MPFR_RNDN);
-    return ToBits(result_);
-  }
-
- private:
-  // value = significand * 2^(exponent - 16383 - 63), normal or zero.
-  static void SetFromBits(mpfr_t out, Extended x) {
-    const uint64_t significand = Significand(x);
-    mpfr_set_ui(out, static_cast<unsigned long>(significand >> 32), MPFR_RNDN);
-    mpfr_mul_2ui(out, out, 32, MPFR_RNDN);
-    mpfr_add_ui(out, out, static_cast<unsigned long>(significand & 0xFFFFFFFFu), MPFR_RNDN);
-    const int exponent = SignExponent(x) & 0x7FFF;
-    mpfr_mul_2si(out, out, (exponent == 0 ? 1 : exponent) - 16383 - 63, MPFR_RNDN);
-    if (SignExponent(x) & 0x8000) mpfr_neg(out, out, MPFR_RNDN);
-  }
-  static Extended ToBits(mpfr_t value) {
-    if (mpfr_zero_p(value)) return numeric::ExtendedFromBits(mpfr_signbit(value) ? 0x8000 : 0, 0);
-    mpfr_t scaled;
-    mpfr_init2(scaled, 64);
-    const long exponent = mpfr_get_exp(value);  // value = m * 2^exponent, 0.5 <= |m| < 1
-    mpfr_mul_2si(scaled, value, 64 - exponent, MPFR_RNDN);
-    mpfr_abs(scaled, scaled, MPFR_RNDN);
-    mpz_t integer;
-    mpz_init(integer);
-    mpfr_get_z(integer, scaled, MPFR_RNDN);
-    uint64_t significand = 0;
-    mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, integer);
-    mpz_clear(integer);
-    mpfr_clear(scaled);
-    const auto word = static_cast<uint16_t>((mpfr_signbit(value) ? 0x8000 : 0) | (exponent - 1 + 16383));
-    return numeric::ExtendedFromBits(word, significand);
-  }
-  mpfr_t pi66_, halfPi_, x_, quotient_, n_, rest_, four_, result_;
-};
 
 // The model's kinds of argument, as its procedures make them.
 std::vector<Extended> ModelArguments() {
@@ -137,7 +72,7 @@ void WrongWays(Extended x, bool sine, Extended expected, int& wrong) {
 
 TEST(RoundedSineCosine, TheModelsArgumentsAsMpfrRoundsThem) {
   numeric::LoadDefaultEnvironment();
-  Reference reference;
+  MpfrSineCosine reference;
   int wrong = 0;
   long evaluations = 0, processorDiffers = 0;
   for (const Extended& x : ModelArguments()) {
@@ -156,7 +91,7 @@ TEST(RoundedSineCosine, TheModelsArgumentsAsMpfrRoundsThem) {
 
 TEST(RoundedSineCosine, TheHardCasesAsMpfrRoundsThem) {
   numeric::LoadDefaultEnvironment();
-  Reference reference;
+  MpfrSineCosine reference;
   int wrong = 0;
   for (const HardCase& c : kHardCases) {
     for (const uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
@@ -176,7 +111,7 @@ TEST(RoundedSineCosine, TheHardCasesAsMpfrRoundsThem) {
 // pi/2 can be one off.
 TEST(RoundedSineCosine, TheX87FastPathSettlesNearlyAllAsMpfrRoundsThem) {
   numeric::LoadDefaultEnvironment();
-  Reference reference;
+  MpfrSineCosine reference;
   std::vector<Extended> arguments;
   std::mt19937_64 random(76);
   std::uniform_real_distribution<double> exponent(-60.0, 30.0);

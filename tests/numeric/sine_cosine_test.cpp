@@ -6,7 +6,6 @@
 // agree bit for bit. The run's arguments are also compared with this
 // machine's FSIN and FCOS, which may differ by one unit in the last place.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,84 +22,11 @@
 #include "numeric/software/software_extended.h"
 #include "tests/numeric/sine_cosine_hard_cases.h"
 #include "tests/numeric/software_bits.h"
+#include "tests/numeric/mpfr_sine_cosine.h"
 
 namespace {
 
 using numeric::Extended;
-
-// MPFR values of the reference, set up once.
-class Reference {
- public:
-  Reference() {
-    mpfr_inits2(66, pi66_, nullptr);
-    mpfr_const_pi(pi66_, MPFR_RNDD);  // pi rounded down to 66 bits
-    mpfr_inits2(512, halfPi_, x_, quotient_, n_, rest_, nullptr);
-    mpfr_div_2ui(halfPi_, pi66_, 1, MPFR_RNDN);  // exact
-    mpfr_init2(result_, 64);
-  }
-  ~Reference() { mpfr_clears(pi66_, halfPi_, x_, quotient_, n_, rest_, result_, nullptr); }
-
-  // The 66-bit pi as 0x<integer part>.<64 fraction bits>.
-  std::string Pi66Hex() {
-    mpfr_t scaled;
-    mpfr_init2(scaled, 66);
-    mpfr_mul_2ui(scaled, pi66_, 64, MPFR_RNDN);
-    mpz_t integer;
-    mpz_init(integer);
-    mpfr_get_z(integer, scaled, MPFR_RNDN);
-    char* hex = mpz_get_str(nullptr, 16, integer);
-    std::string text(hex);
-    void (*release)(void*, size_t);
-    mp_get_memory_functions(nullptr, nullptr, &release);
-    release(hex, std::strlen(hex) + 1);
-    mpz_clear(integer);
-    mpfr_clear(scaled);
-    return text;
-  }
-
-  // (2n+1) * pi66/4 rounded to 64 bits: an argument whose reduced value lies
-  // next to half of pi66/2, where the reduction's estimate of the multiple
-  // is most often one off and its correction runs.
-  Extended OddQuarterPi(uint64_t n) {
-    mpfr_t value;
-    mpfr_init2(value, 64);
-    mpfr_mul_ui(quotient_, pi66_, static_cast<unsigned long>(2 * n + 1), MPFR_RNDN);  // exact in 512 bits
-    mpfr_div_2ui(quotient_, quotient_, 2, MPFR_RNDN);
-    mpfr_set(value, quotient_, MPFR_RNDN);
-    const Extended result = FromX87(mpfr_get_ld(value, MPFR_RNDN));
-    mpfr_clear(value);
-    return result;
-  }
-
-  // sin or cos of x, correctly rounded to 64 bits after the reduction.
-  Extended Evaluate(Extended argument, bool sine) {
-    const long double x = ToX87(argument);
-    mpfr_set_ld(x_, x, MPFR_RNDN);  // exact: 64 bits into 512
-    mpfr_div(quotient_, x_, halfPi_, MPFR_RNDN);
-    mpfr_rint(n_, quotient_, MPFR_RNDN);
-    mpfr_mul(rest_, n_, halfPi_, MPFR_RNDN);  // exact: 63 + 66 bits
-    mpfr_sub(rest_, x_, rest_, MPFR_RNDN);    // exact: the bits lie within 512
-    mpfr_t four;
-    mpfr_init2(four, 512);
-    mpfr_fmod_ui(four, n_, 4, MPFR_RNDN);
-    long quadrant = mpfr_get_si(four, MPFR_RNDN);
-    mpfr_clear(four);
-    if (quadrant < 0) quadrant += 4;
-    // sin(r + q pi/2) and cos(r + q pi/2) from sin r and cos r.
-    const bool useSine = sine ? quadrant % 2 == 0 : quadrant % 2 == 1;
-    const bool negate = sine ? quadrant >= 2 : (quadrant == 1 || quadrant == 2);
-    if (useSine) {
-      mpfr_sin(result_, rest_, MPFR_RNDN);
-    } else {
-      mpfr_cos(result_, rest_, MPFR_RNDN);
-    }
-    if (negate) mpfr_neg(result_, result_, MPFR_RNDN);
-    return FromX87(mpfr_get_ld(result_, MPFR_RNDN));  // exact: 64 bits
-  }
-
- private:
-  mpfr_t pi66_, halfPi_, x_, quotient_, n_, rest_, result_;
-};
 
 long double X87Sine(long double x) {
   asm("fsin" : "+t"(x));
@@ -112,7 +38,7 @@ long double X87Cosine(long double x) {
 }
 
 TEST(SineCosine, ThePiOfTheReductionIsPiRoundedDownTo66Bits) {
-  Reference reference;
+  MpfrSineCosine reference;
   EXPECT_EQ(reference.Pi66Hex(), "3243f6a8885a308d3");
 }
 
@@ -151,7 +77,7 @@ std::vector<Extended> RunArguments() {
 TEST(SineCosine, EveryArgumentOfTheRunIsCorrectlyRounded) {
   numeric::LoadDefaultEnvironment();
   numeric::software::sine_cosine::SineCosinePathCounts() = numeric::software::sine_cosine::PathCounts{};
-  Reference reference;
+  MpfrSineCosine reference;
   int wrong = 0;
   long evaluations = 0, differFromX87 = 0;
   for (const Extended& argument : RunArguments()) {
@@ -187,7 +113,7 @@ TEST(SineCosine, EveryArgumentOfTheRunIsCorrectlyRounded) {
 // arguments next to multiples of pi/2, where the reduction cancels deeply.
 TEST(SineCosine, AMillionRandomArgumentsAreCorrectlyRounded) {
   numeric::LoadDefaultEnvironment();
-  Reference reference;
+  MpfrSineCosine reference;
   std::mt19937_64 random(20261216);
   int wrong = 0;
   for (int i = 0; i < 1000000; ++i) {
@@ -222,7 +148,7 @@ using numeric::software::sine_cosine::U128;
 // the evaluations took, counted from zero.
 PathCounts HardCasesThrough(Extended (*evaluate)(Extended, bool), const char* way) {
   numeric::LoadDefaultEnvironment();
-  Reference reference;
+  MpfrSineCosine reference;
   SineCosinePathCounts() = PathCounts{};
   int wrong = 0;
   for (const HardCase& c : kHardCases) {
@@ -326,7 +252,7 @@ TEST(SineCosine, TheRoundingTestRefusesUpToItsBoundAndAcceptsBeyondIt) {
 // exactly, and against FSIN and FCOS within their one unit.
 TEST(SineCosine, ArgumentsAtTheEdgeOfTheReductionAgreeWithMpfrAndTheX87) {
   numeric::LoadDefaultEnvironment();
-  Reference reference;
+  MpfrSineCosine reference;
   std::vector<Extended> arguments = {numeric::ExtendedFromBits(0x4033, 0xC5AC1C117DE7A7B4u)};
   for (uint64_t n : {0ull, 1ull, 2ull, 7ull, 10ull, 23ull, 100ull, 12345ull, 1ull << 20, 4427552961ull, 1ull << 40}) {
     const Extended center = reference.OddQuarterPi(n);
@@ -464,7 +390,7 @@ TEST(SineCosine, EdgesOfTheDomain) {
   EXPECT_TRUE(SameBits(numeric::Cosine(-big), zero));
   // Just below 2^63 it is reduced.
   const Extended below = numeric::ExtendedFromBits(0x403D, 0xFFFFFFFFFFFFFFFFu);
-  Reference reference;
+  MpfrSineCosine reference;
   EXPECT_TRUE(SameBits(numeric::Sine(below), reference.Evaluate(below, true)));
   // A denormal argument is its own sine.
   const Extended tiny = numeric::ExtendedFromBits(0x0000, 0x0000000000012345u);
