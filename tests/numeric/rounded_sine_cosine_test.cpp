@@ -20,8 +20,8 @@
 #include "model/model_constants.h"
 #include "model/solar_geometry.h"
 #include "numeric/extended.h"
-#include "tests/numeric/sine_cosine_hard_cases.h"
 #include "tests/numeric/mpfr_sine_cosine.h"
+#include "tests/numeric/sine_cosine_hard_cases.h"
 
 namespace {
 

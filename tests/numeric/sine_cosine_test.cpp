@@ -20,9 +20,9 @@
 #include "numeric/software/sine_cosine/fast_path.h"
 #include "numeric/software/sine_cosine/parts.h"
 #include "numeric/software/software_extended.h"
+#include "tests/numeric/mpfr_sine_cosine.h"
 #include "tests/numeric/sine_cosine_hard_cases.h"
 #include "tests/numeric/software_bits.h"
-#include "tests/numeric/mpfr_sine_cosine.h"
 
 namespace {
 
