@@ -64,6 +64,12 @@ class ArithmeticFault(ArithmeticError):
         self.hour = hour
         self.rows = rows
 
+    # Pickled as its three values, so that it crosses a process boundary
+    # (a process pool, a cluster's workers) whole: the default would call
+    # __init__ with the message alone.
+    def __reduce__(self):
+        return (type(self), (self.kind, self.hour, self.rows))
+
 
 def _integer_text(number):
     """An int's decimal digits, however many: str() refuses past 4,300

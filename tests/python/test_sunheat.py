@@ -257,6 +257,30 @@ def test_runs_on_threads_release_the_lock(entry):
     assert all(result == expected for result in threaded)
 
 
+def test_errors_cross_a_process_boundary_whole():
+    """A fault and a refusal pickle with every attribute, so that a process
+    pool hands them back as they were raised, and survives them."""
+    import concurrent.futures
+    import pickle
+
+    with pytest.raises(sunheat.ArithmeticFault) as raised:
+        sunheat.run(initial_temperature=1e300, hours=10)
+    again = pickle.loads(pickle.dumps(raised.value))
+    assert type(again) is sunheat.ArithmeticFault
+    assert (again.kind, again.hour, str(again)) == (raised.value.kind, raised.value.hour, str(raised.value))
+    assert again.rows.equals(raised.value.rows)
+    refused = pickle.loads(pickle.dumps(sunheat.ParameterError("--latitude 91: beyond a pole")))
+    assert type(refused) is sunheat.ParameterError and str(refused) == "--latitude 91: beyond a pole"
+
+    with concurrent.futures.ProcessPoolExecutor(max_workers=1) as pool:
+        failing = pool.submit(sunheat.summary, initial_temperature=1e300, hours=10)
+        with pytest.raises(sunheat.ArithmeticFault) as crossed:
+            failing.result(timeout=120)
+        assert (crossed.value.kind, crossed.value.hour) == ("EOverflow", 1)
+        # The pool is still there for the next run.
+        assert pool.submit(sunheat.summary, hours=24).result(timeout=120)["hours"] == 24
+
+
 def test_the_extensions_own_checks():
     """The compiled part checks what the Python part hands it: the settings a
     list of pairs, six columns each None or an array of the run's length."""
