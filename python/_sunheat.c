@@ -60,6 +60,18 @@ static PyObject* version(PyObject* self, PyObject* unused) {
   return PyUnicode_FromString(sunheat_version());
 }
 
+/* Appends a new item to the list, taking the item's reference; 0 (the
+ * list released, an error set) when either failed. */
+static int append_new(PyObject* list, PyObject* item) {
+  if (item == NULL || PyList_Append(list, item) != 0) {
+    Py_XDECREF(item);
+    Py_DECREF(list);
+    return 0;
+  }
+  Py_DECREF(item);
+  return 1;
+}
+
 static PyObject* describe(PyObject* self, PyObject* unused) {
   PyObject* list;
   int i;
@@ -69,15 +81,8 @@ static PyObject* describe(PyObject* self, PyObject* unused) {
   if (list == NULL) return NULL;
   for (i = 0; i < sunheat_parameter_count(); ++i) {
     sunheat_parameter_info info;
-    PyObject* item;
     sunheat_describe_parameter(i, &info);
-    item = Py_BuildValue("(ssss)", info.name, info.meaning, info.accepted, info.exact_text);
-    if (item == NULL || PyList_Append(list, item) != 0) {
-      Py_XDECREF(item);
-      Py_DECREF(list);
-      return NULL;
-    }
-    Py_DECREF(item);
+    if (!append_new(list, Py_BuildValue("(ssss)", info.name, info.meaning, info.accepted, info.exact_text))) return NULL;
   }
   return list;
 }
@@ -228,15 +233,8 @@ static PyObject* value_infos(int count, int (*describe_one)(int, sunheat_value_i
   if (list == NULL) return NULL;
   for (i = 0; i < count; ++i) {
     sunheat_value_info info;
-    PyObject* item;
     if (!describe_one(i, &info)) break;
-    item = Py_BuildValue("(ssss)", info.name, info.column, info.meaning, info.unit);
-    if (item == NULL || PyList_Append(list, item) != 0) {
-      Py_XDECREF(item);
-      Py_DECREF(list);
-      return NULL;
-    }
-    Py_DECREF(item);
+    if (!append_new(list, Py_BuildValue("(ssss)", info.name, info.column, info.meaning, info.unit))) return NULL;
   }
   return list;
 }
@@ -248,13 +246,7 @@ static PyObject* names(const char* (*name_of)(int)) {
   int i;
   if (list == NULL) return NULL;
   for (i = 0; name_of(i) != NULL; ++i) {
-    PyObject* item = PyUnicode_FromString(name_of(i));
-    if (item == NULL || PyList_Append(list, item) != 0) {
-      Py_XDECREF(item);
-      Py_DECREF(list);
-      return NULL;
-    }
-    Py_DECREF(item);
+    if (!append_new(list, PyUnicode_FromString(name_of(i)))) return NULL;
   }
   return list;
 }
