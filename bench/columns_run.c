@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   sunheat_columns columns;
   sunheat_outcome outcome;
   size_t n;
-  sunheat_parameters_init(&parameters);
+  SUNHEAT_PARAMETERS_INIT(&parameters);
   if (argc > 1 && !sunheat_set_parameter(&parameters, "hours", argv[1], reason, sizeof reason)) {
     fprintf(stderr, "columns_run: %s\n", reason);
     return 2;

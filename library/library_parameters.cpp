@@ -39,6 +39,21 @@ constexpr size_t kRecordPlaces[kModelParameterCount] = {
     offsetof(sunheat_parameters, declination_amplitude),
 };
 
+// The bytes parameter index takes in a record.
+size_t FieldBytes(int index) {
+  switch (kParameterOptions[index].kind) {
+    case FieldKind::Latitude:
+    case FieldKind::Double: return sizeof(double);
+    case FieldKind::Whole: return sizeof(int32_t);
+    case FieldKind::Extended: return sizeof(sunheat_extended);
+  }
+  return 0;
+}
+
+// Whether a record of the given size holds parameter index whole: a
+// caller's record has the fields of the release it was built against.
+bool Covers(size_t size, int index) { return kRecordPlaces[index] + FieldBytes(index) <= size; }
+
 sunheat_parameters RecordFrom(const ModelParameters& p) {
   sunheat_parameters record;
   std::memset(&record, 0, sizeof record);  // the padding too: a record compares and hashes by its bytes
@@ -65,18 +80,41 @@ sunheat_parameters RecordFrom(const ModelParameters& p) {
 // declination's amplitude. A later one only adds fields after it.
 constexpr size_t kFirstRecordSize = offsetof(sunheat_parameters, declination_amplitude) + sizeof(sunheat_extended);
 
-// The bytes of the caller's record that this library knows: the fields its
-// size covers, no more than this library's record has.
-size_t KnownBytes(const sunheat_parameters& given) {
-  return given.size < sizeof(sunheat_parameters) ? given.size : sizeof(sunheat_parameters);
+// The fields of a full record that a record of the given size holds, into
+// it (its own size field aside): never a byte beyond that size.
+void CopyCovered(unsigned char* to, const unsigned char* from, size_t size) {
+  for (int index = 0; index < kModelParameterCount; ++index) {
+    if (Covers(size, index)) std::memcpy(to + kRecordPlaces[index], from + kRecordPlaces[index], FieldBytes(index));
+  }
 }
 
 // The updated record's fields into the caller's, those its size covers;
 // its size as it was.
 void WriteBack(sunheat_parameters* parameters, const sunheat_parameters& updated) {
-  const size_t known = KnownBytes(*parameters);
-  std::memcpy(reinterpret_cast<char*>(parameters) + sizeof parameters->size,
-              reinterpret_cast<const char*>(&updated) + sizeof updated.size, known - sizeof updated.size);
+  CopyCovered(reinterpret_cast<unsigned char*>(parameters), reinterpret_cast<const unsigned char*>(&updated),
+              parameters->size);
+}
+
+// Whether a record of the given size is refused (with the reason): one
+// below the first release's, never set up, or one beyond this library's.
+bool SizeRefused(size_t size, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+  if (size < kFirstRecordSize) {
+    std::snprintf(reason, sizeof reason,
+                  "the parameters' size is %lu, below a record's %lu: set them up with sunheat_parameters_init",
+                  static_cast<unsigned long>(size), static_cast<unsigned long>(kFirstRecordSize));
+    return true;
+  }
+  if (size > sizeof(sunheat_parameters)) {
+    // A program built against a newer header than this library: the
+    // fields this library does not know would be ignored, not honoured.
+    std::snprintf(reason, sizeof reason,
+                  "the parameters' size is %lu, beyond this library's record of %lu: the program was built against "
+                  "a newer sunheat than this library, %s",
+                  static_cast<unsigned long>(size), static_cast<unsigned long>(sizeof(sunheat_parameters)),
+                  SUNHEAT_VERSION);
+    return true;
+  }
+  return false;
 }
 
 // The name as the options have it: underscores for dashes taken, at most
@@ -247,14 +285,9 @@ bool RecordOf(const sunheat_parameters* given, sunheat_parameters& record, char 
     std::snprintf(reason, sizeof reason, "the parameters are a null pointer");
     return false;
   }
-  if (given->size < kFirstRecordSize) {
-    std::snprintf(reason, sizeof reason,
-                  "the parameters' size is %lu, below a record's %lu: set them up with sunheat_parameters_init",
-                  static_cast<unsigned long>(given->size), static_cast<unsigned long>(kFirstRecordSize));
-    return false;
-  }
+  if (SizeRefused(given->size, reason)) return false;
   record = RecordFrom(kExactRun);
-  std::memcpy(&record, given, KnownBytes(*given));
+  CopyCovered(reinterpret_cast<unsigned char*>(&record), reinterpret_cast<const unsigned char*>(given), given->size);
   return true;
 }
 
@@ -297,9 +330,35 @@ extern "C" {
 int sunheat_version_number(void) noexcept { return SUNHEAT_VERSION_NUMBER; }
 const char* sunheat_version(void) noexcept { return SUNHEAT_VERSION; }
 
+// The entry of the first release, whose callers know its record alone:
+// that record, its bytes and no more, whatever this library's record is.
 void sunheat_parameters_init(sunheat_parameters* parameters) noexcept {
   if (parameters == nullptr) return;
-  *parameters = RecordFrom(kExactRun);
+  sunheat_parameters record = RecordFrom(kExactRun);
+  record.size = kFirstRecordSize;
+  std::memcpy(parameters, &record, kFirstRecordSize);
+}
+
+int sunheat_parameters_init_sized(sunheat_parameters* parameters, size_t size, char* reasonBuffer,
+                                  size_t reasonSize) noexcept {
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  if (parameters == nullptr) {
+    PutReason(reasonBuffer, reasonSize, "sunheat_parameters_init_sized: the parameters are a null pointer");
+    return 0;
+  }
+  if (SizeRefused(size, reason)) {
+    // A record too small to hold a size is left alone; a larger one gets
+    // size 0, which every entry refuses, rather than a size it lacks.
+    if (size >= sizeof parameters->size) parameters->size = 0;
+    PutReason(reasonBuffer, reasonSize, reason);
+    return 0;
+  }
+  const sunheat_parameters record = RecordFrom(kExactRun);
+  std::memset(parameters, 0, size);
+  CopyCovered(reinterpret_cast<unsigned char*>(parameters), reinterpret_cast<const unsigned char*>(&record), size);
+  parameters->size = static_cast<uint32_t>(size);
+  PutReason(reasonBuffer, reasonSize, "");
+  return 1;
 }
 
 int sunheat_set_parameter(sunheat_parameters* parameters, const char* name, const char* text, char* reasonBuffer,

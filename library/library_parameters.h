@@ -12,9 +12,9 @@
 ModelParameters ModelParametersOf(const sunheat_parameters& parameters);
 
 // The caller's record as this library's: the fields its size covers, the
-// exact run's values for the fields after them. False for a record
-// smaller than the first published one (one never set up by
-// sunheat_parameters_init), with the reason.
+// exact run's values for the fields after them. False, with the reason,
+// for a record smaller than the first published one (one never set up)
+// or larger than this library's (from a newer header).
 bool RecordOf(const sunheat_parameters* given, sunheat_parameters& record, char (&reason)[SUNHEAT_REASON_CAPACITY]);
 
 // reason into the caller's (buffer, size), cut to fit and terminated;

@@ -17,7 +17,7 @@
 /* The record for the settings, or 0 with the reason. */
 static int set_up(PyObject* settings, sunheat_parameters* parameters, char* reason, size_t reason_size) {
   Py_ssize_t count, i;
-  sunheat_parameters_init(parameters);
+  if (!sunheat_parameters_init_sized(parameters, sizeof *parameters, reason, reason_size)) return 0;
   if (!PyList_Check(settings)) {
     PyErr_SetString(PyExc_TypeError, "settings must be a list of (name, text) pairs");
     return -1;

@@ -101,7 +101,7 @@ function columnsRun({ exports, layout }, settings) {
   try {
     const record = allocate(layout.parameters);
     const reason = allocate(kReasonCapacity);
-    exports.sunheat_parameters_init(record);
+    exports.sunheat_parameters_init_sized(record, layout.parameters, 0, 0);
     for (const [name, text] of settings) {
       // A C string ends at a NUL: the text before it would be read instead.
       if (text.includes("\0")) {

@@ -11,7 +11,7 @@
  * Example: the exact table, as sunheat writes it.
  *
  *   sunheat_parameters parameters;
- *   sunheat_parameters_init(&parameters);          (the exact run's)
+ *   SUNHEAT_PARAMETERS_INIT(&parameters);          (the exact run's)
  *   fputs(sunheat_header_text(), out); fputs("\r\n", out);
  *   sunheat_outcome outcome = sunheat_run(&parameters, write_row, out, 1, reason, sizeof reason);
  *
@@ -24,6 +24,12 @@
  * at least 1; SUNHEAT_REASON_CAPACITY holds every reason whole. A null
  * reason (or size 0) asks for none. A null record, name, text, sink or
  * column set is refused with a reason, never followed.
+ *
+ * Growth: an entry keeps its name, its arguments and its behaviour; what
+ * a release adds comes in entries of new names. sunheat_parameters grows
+ * at its end and carries its size. Every other record here is frozen as
+ * it stands: a later release that hands over more does it in a record of
+ * a new name.
  */
 #ifndef SUNHEAT_SUNHEAT_H
 #define SUNHEAT_SUNHEAT_H
@@ -63,11 +69,16 @@ typedef struct sunheat_extended {
  * names are sunheat-model's options with underscores (process_noise is
  * --process-noise); the latitude is in radians here.
  *
- * Fill one with sunheat_parameters_init, which sets size and the exact
+ * Set one up with SUNHEAT_PARAMETERS_INIT, which sets size and the exact
  * run's values (the table sunheat writes), then change what you need.
- * Fields are only ever added at the end: the library reads the fields that
- * size covers and takes the exact run's values for any after them, so a
- * program built against an older header keeps working. */
+ *
+ * The record grows only at its end. The first release's record, every
+ * field up to declination_amplitude, is frozen. The library reads and
+ * writes the fields the record's size covers and takes the exact run's
+ * values for any after them, so a program built against an older header
+ * keeps working; it refuses a record larger than its own (a program built
+ * against a newer header than the library), and one below the first
+ * release's (never set up). */
 typedef struct sunheat_parameters {
   uint32_t size; /* sizeof(sunheat_parameters) as the caller compiled it */
   double latitude;             /* radians, -pi/2 to pi/2 (north positive) */
@@ -84,6 +95,17 @@ typedef struct sunheat_parameters {
   sunheat_extended declination_amplitude; /* degrees, -90 to 90 */
 } sunheat_parameters;
 
+/* Since 1.1: sets up a record of the caller's size (sizeof as the caller
+ * compiled it): size and the exact run's values, not a byte beyond it.
+ * Returns 1, or 0 with the reason for a size below the first release's
+ * record or beyond this library's (then a record that holds a size gets
+ * size 0, which every entry refuses). */
+int sunheat_parameters_init_sized(sunheat_parameters* parameters, size_t size, char* reason,
+                                  size_t reason_size) SUNHEAT_NOEXCEPT;
+#define SUNHEAT_PARAMETERS_INIT(parameters) sunheat_parameters_init_sized((parameters), sizeof *(parameters), NULL, 0)
+
+/* The first release's entry: sets up the first release's record (its
+ * size and values, its bytes alone), whatever the header's record is. */
 void sunheat_parameters_init(sunheat_parameters* parameters) SUNHEAT_NOEXCEPT;
 
 /* Sets one parameter from text, as sunheat-model's option of that name

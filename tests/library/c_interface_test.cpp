@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -50,9 +51,6 @@ TEST(CInterface, TheVersionIsTheHeadersAndTheProjects) {
             SUNHEAT_VERSION_MAJOR * 1000000 + SUNHEAT_VERSION_MINOR * 1000 + SUNHEAT_VERSION_PATCH);
 }
 
-// A record smaller than the first published one was never set up; a
-// larger one, from a newer header, keeps the fields this library does not
-// know, and a setter writes none of them.
 // The first release's record, frozen: a copy of its layout, apart from
 // the header's, which may grow after it.
 struct FirstReleaseRecord {
@@ -63,36 +61,70 @@ struct FirstReleaseRecord {
   sunheat_extended solar_intensity, heat_factor, year_hours, declination_amplitude;
 };
 
+// A record smaller than the first published one was never set up; one
+// larger than this library's comes from a newer header, whose fields this
+// library would ignore: both refused, by the initialiser and by every
+// entry.
 TEST(CInterface, TheRecordsSizeDecidesWhatIsRead) {
   char reason[SUNHEAT_REASON_CAPACITY];
-  sunheat_parameters zeroed;
-  std::memset(&zeroed, 0, sizeof zeroed);
-  EXPECT_EQ(sunheat_check_parameters(&zeroed, reason, sizeof reason), 0);
-  EXPECT_STREQ(reason, ("the parameters' size is 0, below a record's " + std::to_string(sizeof(FirstReleaseRecord)) +
-                        ": set them up with sunheat_parameters_init")
-                           .c_str());
-  // The first release's record is taken whole; one byte less is not.
-  sunheat_parameters first = Exact();
-  first.size = sizeof(FirstReleaseRecord);
-  EXPECT_EQ(sunheat_set_parameter(&first, "hours", "5", reason, sizeof reason), 1) << reason;
-  EXPECT_EQ(first.hours, 5);
-  sunheat_parameters shorter = Exact();
-  shorter.size = sizeof(FirstReleaseRecord) - 1;
-  EXPECT_EQ(sunheat_set_parameter(&shorter, "hours", "5", reason, sizeof reason), 0);
-  EXPECT_EQ(shorter.hours, 26300);
-
-  struct Newer {
-    sunheat_parameters known;
-    double later;
-  } newer;
-  sunheat_parameters_init(&newer.known);
-  newer.known.size = sizeof newer;
-  newer.later = 42.5;
-  EXPECT_EQ(sunheat_set_parameter(&newer.known, "hours", "48", reason, sizeof reason), 1) << reason;
-  EXPECT_EQ(newer.known.hours, 48);
-  EXPECT_EQ(newer.known.size, sizeof newer);
-  EXPECT_EQ(newer.later, 42.5);
-  EXPECT_EQ(sunheat_check_parameters(&newer.known, reason, sizeof reason), 1);
+  const std::string first = std::to_string(sizeof(FirstReleaseRecord));
+  const std::string known = std::to_string(sizeof(sunheat_parameters));
+  const std::string below = "below a record's " + first + ": set them up with sunheat_parameters_init";
+  const std::string beyond = "beyond this library's record of " + known +
+                             ": the program was built against a newer sunheat than this library, " SUNHEAT_VERSION;
+  struct Case {
+    size_t size;
+    bool taken;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {0, false, "the parameters' size is 0, " + below},
+      {sizeof(FirstReleaseRecord) - 1, false, "the parameters' size is " + std::to_string(sizeof(FirstReleaseRecord) - 1) + ", " + below},
+      {sizeof(FirstReleaseRecord), true, ""},
+      {sizeof(sunheat_parameters), true, ""},
+      {sizeof(sunheat_parameters) + 1, false, "the parameters' size is " + std::to_string(sizeof(sunheat_parameters) + 1) + ", " + beyond},
+      {sizeof(sunheat_parameters) + 8, false, "the parameters' size is " + std::to_string(sizeof(sunheat_parameters) + 8) + ", " + beyond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    // In a larger buffer painted with a pattern: the initialiser writes
+    // the record's bytes and none after them.
+    unsigned char buffer[sizeof(sunheat_parameters) + 64];
+    std::memset(buffer, 0xA5, sizeof buffer);
+    auto* record = reinterpret_cast<sunheat_parameters*>(buffer);
+    EXPECT_EQ(sunheat_parameters_init_sized(record, c.size, reason, sizeof reason), c.taken ? 1 : 0);
+    EXPECT_EQ(reason, c.reason);
+    for (size_t i = std::max(c.size, sizeof record->size); i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << i;
+    if (c.taken) {
+      EXPECT_EQ(record->size, c.size);
+      EXPECT_EQ(record->hours, 26300);
+      EXPECT_EQ(sunheat_set_parameter(record, "hours", "5", reason, sizeof reason), 1) << reason;
+      EXPECT_EQ(record->hours, 5);
+      EXPECT_EQ(sunheat_check_parameters(record, reason, sizeof reason), 1) << reason;
+    } else {
+      if (c.size >= sizeof record->size) {
+        EXPECT_EQ(record->size, 0u);  // every entry refuses it from now on
+      }
+      // The same size on a record set up and then changed: refused by
+      // every entry with the same reason, the record as it was.
+      sunheat_parameters_init_sized(record, sizeof(sunheat_parameters), nullptr, 0);
+      record->size = static_cast<uint32_t>(c.size);
+      EXPECT_EQ(sunheat_set_parameter(record, "hours", "5", reason, sizeof reason), 0);
+      EXPECT_EQ(reason, c.reason);
+      EXPECT_EQ(record->hours, 26300);
+      EXPECT_EQ(sunheat_check_parameters(record, reason, sizeof reason), 0);
+      EXPECT_EQ(reason, c.reason);
+    }
+  }
+  // The first release's entry sets up the first release's record, its
+  // bytes alone.
+  unsigned char buffer[sizeof(sunheat_parameters) + 64];
+  std::memset(buffer, 0xA5, sizeof buffer);
+  sunheat_parameters_init(reinterpret_cast<sunheat_parameters*>(buffer));
+  EXPECT_EQ(reinterpret_cast<sunheat_parameters*>(buffer)->size, sizeof(FirstReleaseRecord));
+  for (size_t i = sizeof(FirstReleaseRecord); i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << i;
+  EXPECT_EQ(sunheat_parameters_init_sized(nullptr, sizeof(sunheat_parameters), reason, sizeof reason), 0);
+  EXPECT_STREQ(reason, "sunheat_parameters_init_sized: the parameters are a null pointer");
 }
 
 // Numbers in the record's units, held to each parameter's range on both

@@ -12,7 +12,7 @@ namespace sunheat {
 inline constexpr int kReasonCapacity = SUNHEAT_REASON_CAPACITY;
 
 struct Parameters : sunheat_parameters {
-  Parameters() noexcept { sunheat_parameters_init(this); }
+  Parameters() noexcept { sunheat_parameters_init_sized(this, sizeof(sunheat_parameters), nullptr, 0); }
 };
 
 using ExtendedBits = sunheat_extended;

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   char reason[SUNHEAT_REASON_CAPACITY];
   sunheat_outcome outcome;
   int i;
-  sunheat_parameters_init(&parameters);
+  SUNHEAT_PARAMETERS_INIT(&parameters);
   for (i = 1; i + 1 < argc; i += 2) {
     if (!sunheat_set_parameter(&parameters, argv[i], argv[i + 1], reason, sizeof reason)) {
       fprintf(stderr, "row_values: %s\n", reason);

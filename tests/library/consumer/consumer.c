@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "consumer: library %s, header %s\n", sunheat_version(), SUNHEAT_VERSION);
     return 1;
   }
-  sunheat_parameters_init(&parameters);
+  SUNHEAT_PARAMETERS_INIT(&parameters);
   if (columns) first = 2;
   for (i = first; i + 1 < argc; i += 2) {
     if (!sunheat_set_parameter(&parameters, argv[i], argv[i + 1], reason, sizeof reason)) {

@@ -37,7 +37,7 @@ int ThrowOnFourthRow(void*, const sunheat_row* row) {
 
 int RunWithThrowingSink() {
   sunheat_parameters parameters;
-  sunheat_parameters_init(&parameters);
+  SUNHEAT_PARAMETERS_INIT(&parameters);
   std::fesetround(FE_UPWARD);
   std::feclearexcept(FE_ALL_EXCEPT);
   std::feraiseexcept(FE_INEXACT);
@@ -66,7 +66,7 @@ int RunWithThrowingSink() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "throwing") == 0) return RunWithThrowingSink();
   sunheat_parameters parameters;
-  sunheat_parameters_init(&parameters);
+  SUNHEAT_PARAMETERS_INIT(&parameters);
   char reason[SUNHEAT_REASON_CAPACITY];
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!sunheat_set_parameter(&parameters, argv[i], argv[i + 1], reason, sizeof reason)) {
