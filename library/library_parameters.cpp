@@ -144,11 +144,8 @@ int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
   }
   int length = std::snprintf(reason, sizeof reason, "%s: no such parameter; the parameters are", quoted);
   for (int i = 0; i < kModelParameterCount && length >= 0 && length < static_cast<int>(sizeof reason); ++i) {
-    char field[sizeof OptionName{}.text];
-    std::snprintf(field, sizeof field, "%s", kParameterOptions[i].name);
-    for (char& c : field) c = c == '-' ? '_' : c;
     length += std::snprintf(reason + length, sizeof reason - static_cast<size_t>(length), "%s %s", i == 0 ? "" : ",",
-                            field);
+                            ParameterFieldName(i));
   }
   return -1;
 }
@@ -398,6 +395,13 @@ int sunheat_describe_parameter(int index, sunheat_parameter_info* info) noexcept
   if (info == nullptr || index < 0 || index >= kModelParameterCount) return 0;
   const ParameterOption& option = kParameterOptions[index];
   *info = sunheat_parameter_info{option.name, option.meaning, option.accepted, option.exactText};
+  return 1;
+}
+
+int sunheat_describe_parameter_value(int index, sunheat_value_info* info) noexcept {
+  if (info == nullptr || index < 0 || index >= kModelParameterCount) return 0;
+  const ParameterOption& option = kParameterOptions[index];
+  *info = sunheat_value_info{ParameterFieldName(index), option.name, option.meaning, option.unit};
   return 1;
 }
 

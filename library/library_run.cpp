@@ -1,15 +1,17 @@
 // The library's runs: the program's passes in the quiet environment, the
 // flags read after each pass and after each row's text, where the program
 // would have trapped; each row to a sink, or the values into columns.
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "library/environment_switch.h"
 #include "library/library_parameters.h"
-#include "parameters/parameter_options.h"
 #include "model/model_hour.h"
 #include "model/run_loop.h"
 #include "model/run_statistics.h"
 #include "numeric/extended.h"
+#include "parameters/parameter_options.h"
 #include "sunheat/sunheat.h"
 #include "table/row_layout.h"
 #include "table/table_writer.h"
@@ -72,6 +74,42 @@ bool Checked(const sunheat_parameters* given, ModelParameters& parameters, char*
   return true;
 }
 
+// The first options' size: the release that brought them knew the stop
+// flag alone.
+constexpr size_t kFirstOptionsSize = offsetof(sunheat_run_options, stop) + sizeof(sunheat_run_options::stop);
+
+// Whether options of the given size are refused (with the reason): sizes
+// from the first options' to this library's are some release's.
+bool OptionsSizeRefused(size_t size, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+  if (size >= kFirstOptionsSize && size <= sizeof(sunheat_run_options)) return false;
+  std::snprintf(reason, sizeof reason,
+                "the run options' size is %lu, outside this library's %lu to %lu: set them up with "
+                "SUNHEAT_RUN_OPTIONS_INIT",
+                static_cast<unsigned long>(size), static_cast<unsigned long>(kFirstOptionsSize),
+                static_cast<unsigned long>(sizeof(sunheat_run_options)));
+  return true;
+}
+
+// The caller's options as this library's: those its size covers, the rest
+// absent; none at all for a null pointer. False, with the outcome to
+// return, for a size no release had.
+bool OptionsOf(const sunheat_run_options* given, sunheat_run_options& options, char* reasonBuffer, size_t reasonSize,
+               sunheat_outcome& ending) {
+  options = sunheat_run_options{sizeof options, nullptr};
+  if (given == nullptr) return true;
+  char reason[SUNHEAT_REASON_CAPACITY];
+  if (OptionsSizeRefused(given->size, reason)) {
+    ending = Refused(reason, reasonBuffer, reasonSize);
+    return false;
+  }
+  options.stop = given->stop;
+  return true;
+}
+
+// Whether the caller asked the run to stop: an atomic read of its flag, so
+// that one written by another thread is seen at the next hour.
+bool StopAsked(const volatile int32_t* stop) { return stop != nullptr && __atomic_load_n(stop, __ATOMIC_RELAXED) != 0; }
+
 // How a run ends, as each entry's part may end it: the caller's reason
 // buffer and the outcome to return (a complete run's until something
 // ends it).
@@ -94,24 +132,33 @@ struct RunEnding {
 // read where the program would trap, after the site's terms and after
 // each hour's pass; then the entry's own part with the hour
 // (Entry::Take, false to end the run after it).
+// After the hour, the caller's stop flag, where it gave one.
 template <typename Entry>
 struct Watched {
   Entry& entry;
+  const volatile int32_t* stop;
   RunEnding ending;
   bool AfterTerms(const SimulationState&) { return ending.Clean(0); }
   void BeforeHour(int32_t) {}
   bool AfterHour(int32_t hour, const SimulationState& state) {
-    return ending.Clean(hour) && entry.Take(hour, state, ending);
+    if (!(ending.Clean(hour) && entry.Take(hour, state, ending))) return false;
+    if (StopAsked(stop)) {
+      ending.outcome = Ended(SUNHEAT_STOPPED, hour, hour + 1);
+      return false;
+    }
+    return true;
   }
 };
 
 // Runs the checked parameters' hours with the entry's part: the outcome of
 // a complete run, or the one the loop ended with.
 template <typename Entry>
-sunheat_outcome RunWith(const ModelParameters& parameters, Entry& entry, char* reasonBuffer, size_t reasonSize) {
+sunheat_outcome RunWith(const ModelParameters& parameters, const sunheat_run_options& options, Entry& entry,
+                        char* reasonBuffer, size_t reasonSize) {
   SimulationState state{};
   InitialiseState(state, parameters);
-  Watched<Entry> watched{entry, RunEnding{reasonBuffer, reasonSize, Ended(SUNHEAT_COMPLETE, -1, parameters.hours)}};
+  Watched<Entry> watched{entry, options.stop,
+                         RunEnding{reasonBuffer, reasonSize, Ended(SUNHEAT_COMPLETE, -1, parameters.hours)}};
   RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched);
   return watched.ending.outcome;
 }
@@ -122,13 +169,18 @@ extern "C" {
 
 const char* sunheat_header_text(void) noexcept { return kHeaderLine.text; }
 
-sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink sink, void* context, int withText,
-                            char* reasonBuffer, size_t reasonSize) {
+sunheat_outcome sunheat_run_with(const sunheat_parameters* given, const sunheat_run_options* givenOptions,
+                                 sunheat_row_sink sink, void* context, int withText, char* reasonBuffer,
+                                 size_t reasonSize) {
   EnvironmentSwitch environment;
   if (sink == nullptr) return Refused("sunheat_run: the sink is a null pointer", reasonBuffer, reasonSize);
   ModelParameters parameters;
+  sunheat_run_options options;
   sunheat_outcome ending;
-  if (!Checked(given, parameters, reasonBuffer, reasonSize, ending)) return ending;
+  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
+      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
+    return ending;
+  }
   // Each row to the sink, in the caller's environment, with its text
   // where asked for (whose arithmetic is checked as the pass's is).
   struct ToSink {
@@ -160,17 +212,27 @@ sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink si
       return true;
     }
   } toSink{environment, sink, context, withText != 0, {}};
-  return RunWith(parameters, toSink, reasonBuffer, reasonSize);
+  return RunWith(parameters, options, toSink, reasonBuffer, reasonSize);
 }
 
-sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunheat_columns* columns,
-                                    char* reasonBuffer, size_t reasonSize) noexcept {
+sunheat_outcome sunheat_run(const sunheat_parameters* given, sunheat_row_sink sink, void* context, int withText,
+                            char* reasonBuffer, size_t reasonSize) {
+  return sunheat_run_with(given, nullptr, sink, context, withText, reasonBuffer, reasonSize);
+}
+
+sunheat_outcome sunheat_run_columns_with(const sunheat_parameters* given, const sunheat_run_options* givenOptions,
+                                         const sunheat_columns* columns, char* reasonBuffer,
+                                         size_t reasonSize) noexcept {
   const EnvironmentSwitch environment;
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   if (columns == nullptr) return Refused("sunheat_run_columns: the columns are a null pointer", reasonBuffer, reasonSize);
   ModelParameters parameters;
+  sunheat_run_options options;
   sunheat_outcome ending;
-  if (!Checked(given, parameters, reasonBuffer, reasonSize, ending)) return ending;
+  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
+      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
+    return ending;
+  }
   if (columns->capacity < parameters.hours) {
     std::snprintf(reason, sizeof reason, "sunheat_run_columns: the columns hold %ld rows, the run has %ld",
                   static_cast<long>(columns->capacity), static_cast<long>(parameters.hours));
@@ -189,16 +251,25 @@ sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunhe
     }
   } intoColumns{{columns->day, columns->temperature, columns->sin_elevation, columns->declination,
                  columns->sin_hour_angle, columns->net_radiation}};
-  return RunWith(parameters, intoColumns, reasonBuffer, reasonSize);
+  return RunWith(parameters, options, intoColumns, reasonBuffer, reasonSize);
 }
 
-sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_summary* summary, char* reasonBuffer,
+sunheat_outcome sunheat_run_columns(const sunheat_parameters* given, const sunheat_columns* columns, char* reasonBuffer,
                                     size_t reasonSize) noexcept {
+  return sunheat_run_columns_with(given, nullptr, columns, reasonBuffer, reasonSize);
+}
+
+sunheat_outcome sunheat_run_summary_with(const sunheat_parameters* given, const sunheat_run_options* givenOptions,
+                                         sunheat_summary* summary, char* reasonBuffer, size_t reasonSize) noexcept {
   const EnvironmentSwitch environment;
   if (summary == nullptr) return Refused("sunheat_run_summary: the summary is a null pointer", reasonBuffer, reasonSize);
   ModelParameters parameters;
+  sunheat_run_options options;
   sunheat_outcome ending;
-  if (!Checked(given, parameters, reasonBuffer, reasonSize, ending)) return ending;
+  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
+      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
+    return ending;
+  }
   struct Statistics {
     RunStatistics of = StartStatistics();
     bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
@@ -206,7 +277,7 @@ sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_sum
       return true;
     }
   } statistics;
-  const sunheat_outcome outcome = RunWith(parameters, statistics, reasonBuffer, reasonSize);
+  const sunheat_outcome outcome = RunWith(parameters, options, statistics, reasonBuffer, reasonSize);
   if (outcome.ending != SUNHEAT_COMPLETE) return outcome;
   const SummaryValues values = SummaryOf(statistics.of);
   *summary = sunheat_summary{DegreesOf(parameters.latitude),
@@ -219,6 +290,29 @@ sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_sum
                              values.meanNetRadiation,
                              values.highestSinElevation};
   return outcome;
+}
+
+sunheat_outcome sunheat_run_summary(const sunheat_parameters* given, sunheat_summary* summary, char* reasonBuffer,
+                                    size_t reasonSize) noexcept {
+  return sunheat_run_summary_with(given, nullptr, summary, reasonBuffer, reasonSize);
+}
+
+int sunheat_run_options_init_sized(sunheat_run_options* options, size_t size, char* reasonBuffer,
+                                   size_t reasonSize) noexcept {
+  if (options == nullptr) {
+    PutReason(reasonBuffer, reasonSize, "sunheat_run_options_init_sized: the options are a null pointer");
+    return 0;
+  }
+  char reason[SUNHEAT_REASON_CAPACITY];
+  if (OptionsSizeRefused(size, reason)) {
+    if (size >= sizeof options->size) options->size = 0;
+    PutReason(reasonBuffer, reasonSize, reason);
+    return 0;
+  }
+  std::memset(options, 0, size);
+  options->size = static_cast<uint32_t>(size);
+  PutReason(reasonBuffer, reasonSize, "");
+  return 1;
 }
 
 }  // extern "C"

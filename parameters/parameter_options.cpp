@@ -13,22 +13,27 @@ namespace {
 constexpr double kQuarterTurnRadians = 1.5707963267948966;  // the double nearest pi / 2, below it
 constexpr double kNone = __builtin_inf();
 
-constexpr ParameterOption LatitudeOption(const char* name, const char* meaning, const char* accepted, const char* exact,
-                                   const char* recordAccepted, FieldRange range, double ModelParameters::*field) {
-  return ParameterOption{name, meaning, accepted, exact, recordAccepted, FieldKind::Latitude, range, field, nullptr,
-                         nullptr};
+constexpr ParameterOption LatitudeOption(const char* name, const char* meaning, const char* unit, const char* accepted,
+                                         const char* exact, const char* recordAccepted, FieldRange range,
+                                         double ModelParameters::*field) {
+  return ParameterOption{name,  meaning, unit,    accepted, exact, recordAccepted, FieldKind::Latitude,
+                         range, field,   nullptr, nullptr};
 }
-constexpr ParameterOption WholeOption(const char* name, const char* meaning, const char* accepted, const char* exact,
-                                FieldRange range, int32_t ModelParameters::*field) {
-  return ParameterOption{name, meaning, accepted, exact, nullptr, FieldKind::Whole, range, nullptr, field, nullptr};
+constexpr ParameterOption WholeOption(const char* name, const char* meaning, const char* unit, const char* accepted,
+                                      const char* exact, FieldRange range, int32_t ModelParameters::*field) {
+  return ParameterOption{name,  meaning, unit,  accepted, exact, nullptr, FieldKind::Whole,
+                         range, nullptr, field, nullptr};
 }
-constexpr ParameterOption DoubleOption(const char* name, const char* meaning, const char* accepted, const char* exact,
-                                 FieldRange range, double ModelParameters::*field) {
-  return ParameterOption{name, meaning, accepted, exact, nullptr, FieldKind::Double, range, field, nullptr, nullptr};
+constexpr ParameterOption DoubleOption(const char* name, const char* meaning, const char* unit, const char* accepted,
+                                       const char* exact, FieldRange range, double ModelParameters::*field) {
+  return ParameterOption{name,  meaning, unit,    accepted, exact, nullptr, FieldKind::Double,
+                         range, field,   nullptr, nullptr};
 }
-constexpr ParameterOption ExtendedOption(const char* name, const char* meaning, const char* accepted, const char* exact,
-                                   FieldRange range, numeric::Extended ModelParameters::*field) {
-  return ParameterOption{name, meaning, accepted, exact, nullptr, FieldKind::Extended, range, nullptr, nullptr, field};
+constexpr ParameterOption ExtendedOption(const char* name, const char* meaning, const char* unit, const char* accepted,
+                                         const char* exact, FieldRange range,
+                                         numeric::Extended ModelParameters::*field) {
+  return ParameterOption{name,  meaning, unit,    accepted, exact, nullptr, FieldKind::Extended,
+                         range, nullptr, nullptr, field};
 }
 
 constexpr FieldRange kAny{-kNone, kNone, nullptr, nullptr};
@@ -44,34 +49,58 @@ constexpr FieldRange kZeroOrMore{0, kNone, "below 0", nullptr};
 // (a huge temperature's emission): the run then ends on that fault.
 // Defined without its bound: a row more or less than the declared count
 // does not compile.
-const ParameterOption kParameterOptions[] = {
-    LatitudeOption("latitude", "latitude of the site, degrees north (south negative), or radians with the suffix \"rad\"",
-             "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad",
-             "-1.5707963267948966 to 1.5707963267948966 (radians, as the record holds it)",
-             {-kQuarterTurnRadians, kQuarterTurnRadians, "beyond a pole", "beyond a pole"}, &ModelParameters::latitude),
-    WholeOption("hours", "hourly passes, one row each", "a whole number from 1 to 2147483647", "26300",
-          {1, INT32_MAX, "out of range", "out of range"}, &ModelParameters::hours),
-    DoubleOption("initial-temperature", "the first observation of the filter, K", "any finite number", "300", kAny,
-           &ModelParameters::initialTemperature),
-    DoubleOption("process-noise", "Q, the filter's process noise variance", "0 or more, not 0 with --measurement-noise 0",
-           "0.5", kZeroOrMore, &ModelParameters::processNoise),
-    DoubleOption("measurement-noise", "R, the filter's measurement noise variance",
-           "0 or more, not 0 with --process-noise 0", "0.2", kZeroOrMore, &ModelParameters::measurementNoise),
-    DoubleOption("initial-variance", "P, the filter's error variance at the start", "0 or more", "0.6", kZeroOrMore,
-           &ModelParameters::initialVariance),
-    DoubleOption("transition", "A, the filter's transition coefficient", "any finite number", "1", kAny,
-           &ModelParameters::transition),
-    DoubleOption("stefan-boltzmann", "sigma of the surface's emission, W m^-2 K^-4", "0 or more", "5.6704e-8", kZeroOrMore,
-           &ModelParameters::stefanBoltzmann),
-    ExtendedOption("solar-intensity", "sunlight at the surface, W/m^2", "0 or more", "1368", kZeroOrMore,
-             &ModelParameters::solarIntensity),
-    ExtendedOption("heat-factor", "temperature change per W/m^2 for an hour, K", "any finite number", "0.001", kAny,
-             &ModelParameters::heatFactor),
-    ExtendedOption("year-hours", "length of the model year, hours", "1 or more", "8766.24", {1, kNone, "below 1", nullptr},
-             &ModelParameters::yearHours),
-    ExtendedOption("declination-amplitude", "amplitude of the sun's declination, degrees", "-90 to 90", "23.5",
-             {-90, 90, "out of range", "out of range"}, &ModelParameters::declinationAmplitude),
+constexpr ParameterOption kParameterOptions[] = {
+    LatitudeOption(
+        "latitude", "latitude of the site, degrees north (south negative), or radians with the suffix \"rad\"",
+        "degrees", "-90 to 90 (degrees), or -1.5707963267948966rad to 1.5707963267948966rad", "0.89011792rad",
+        "-1.5707963267948966 to 1.5707963267948966 (radians, as the record holds it)",
+        {-kQuarterTurnRadians, kQuarterTurnRadians, "beyond a pole", "beyond a pole"}, &ModelParameters::latitude),
+    WholeOption("hours", "hourly passes, one row each", "hours", "a whole number from 1 to 2147483647", "26300",
+                {1, INT32_MAX, "out of range", "out of range"}, &ModelParameters::hours),
+    DoubleOption("initial-temperature", "the first observation of the filter, K", "K", "any finite number", "300", kAny,
+                 &ModelParameters::initialTemperature),
+    DoubleOption("process-noise", "Q, the filter's process noise variance", "K^2",
+                 "0 or more, not 0 with --measurement-noise 0", "0.5", kZeroOrMore, &ModelParameters::processNoise),
+    DoubleOption("measurement-noise", "R, the filter's measurement noise variance", "K^2",
+                 "0 or more, not 0 with --process-noise 0", "0.2", kZeroOrMore, &ModelParameters::measurementNoise),
+    DoubleOption("initial-variance", "P, the filter's error variance at the start", "K^2", "0 or more", "0.6",
+                 kZeroOrMore, &ModelParameters::initialVariance),
+    DoubleOption("transition", "A, the filter's transition coefficient", "1", "any finite number", "1", kAny,
+                 &ModelParameters::transition),
+    DoubleOption("stefan-boltzmann", "sigma of the surface's emission, W m^-2 K^-4", "W m^-2 K^-4", "0 or more",
+                 "5.6704e-8", kZeroOrMore, &ModelParameters::stefanBoltzmann),
+    ExtendedOption("solar-intensity", "sunlight at the surface, W/m^2", "W/m^2", "0 or more", "1368", kZeroOrMore,
+                   &ModelParameters::solarIntensity),
+    ExtendedOption("heat-factor", "temperature change per W/m^2 for an hour, K", "K m^2/W", "any finite number",
+                   "0.001", kAny, &ModelParameters::heatFactor),
+    ExtendedOption("year-hours", "length of the model year, hours", "hours", "1 or more", "8766.24",
+                   {1, kNone, "below 1", nullptr}, &ModelParameters::yearHours),
+    ExtendedOption("declination-amplitude", "amplitude of the sun's declination, degrees", "degrees", "-90 to 90",
+                   "23.5", {-90, 90, "out of range", "out of range"}, &ModelParameters::declinationAmplitude),
 };
+
+namespace {
+
+// The options' names with underscores for dashes, made from the table when
+// compiled: constant data, the same names in one place.
+struct FieldNames {
+  char text[kModelParameterCount][32];
+};
+constexpr FieldNames MakeFieldNames() {
+  FieldNames names{};
+  for (int i = 0; i < kModelParameterCount; ++i) {
+    const char* name = kParameterOptions[i].name;
+    for (int c = 0; name[c] != '\0'; ++c) names.text[i][c] = name[c] == '-' ? '_' : name[c];
+  }
+  return names;
+}
+constexpr FieldNames kFieldNames = MakeFieldNames();
+
+}  // namespace
+
+const char* ParameterFieldName(int index) {
+  return index >= 0 && index < kModelParameterCount ? kFieldNames.text[index] : nullptr;
+}
 
 namespace {
 

@@ -34,13 +34,15 @@ struct FieldRange {
 };
 
 // One parameter, the one place that says everything of it: the option's
-// name without its dashes ("process-noise"), its meaning with its unit,
+// name without its dashes ("process-noise"), its meaning with its unit
+// and the unit alone,
 // what it accepts, the exact run's value as the option takes it, how it is
 // held and its range, and which field of ModelParameters holds it (the
 // member that its kind names).
 struct ParameterOption {
   const char* name;
   const char* meaning;
+  const char* unit;  // as the option reads it ("1" for a pure number)
   const char* accepted;
   const char* exactText;
   // What a record's field accepts, where its units are not the option's
@@ -53,6 +55,10 @@ struct ParameterOption {
   numeric::Extended ModelParameters::*extended;  // Extended
 };
 extern const ParameterOption kParameterOptions[kModelParameterCount];
+
+// The parameter's name as a field and a keyword have it, its dashes
+// underscores ("process_noise"); null outside 0..kModelParameterCount - 1.
+const char* ParameterFieldName(int index);
 
 inline constexpr int kParameterReasonCapacity = 512;
 

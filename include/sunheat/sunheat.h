@@ -252,6 +252,39 @@ typedef struct sunheat_summary {
 sunheat_outcome sunheat_run_summary(const sunheat_parameters* parameters, sunheat_summary* summary, char* reason,
                                     size_t reason_size) SUNHEAT_NOEXCEPT;
 
+/* Since 1.1: how a run is done beyond its parameters. Grows at its end
+ * and carries its size as sunheat_parameters does; set one up with
+ * SUNHEAT_RUN_OPTIONS_INIT (every option absent), then set what you need.
+ * A null pointer to options is every option absent. */
+typedef struct sunheat_run_options {
+  uint32_t size; /* sizeof(sunheat_run_options) as the caller compiled it */
+  /* Where not null, the run stops once *stop is nonzero: the flag is read
+   * after each hour (an atomic read), so another thread, or a signal
+   * handler of the caller's, can end a run of any length at once. The
+   * run then ends SUNHEAT_STOPPED after the hour it was read at (hour
+   * and rows as for a sink that stops). */
+  const volatile int32_t* stop;
+} sunheat_run_options;
+
+/* Sets up options of the caller's size, every option absent; 1, or 0 with
+ * the reason for a size below the first options' or beyond this
+ * library's (then a record that holds a size gets size 0, refused by
+ * every entry). */
+int sunheat_run_options_init_sized(sunheat_run_options* options, size_t size, char* reason,
+                                   size_t reason_size) SUNHEAT_NOEXCEPT;
+#define SUNHEAT_RUN_OPTIONS_INIT(options) sunheat_run_options_init_sized((options), sizeof *(options), NULL, 0)
+
+/* sunheat_run, sunheat_run_columns and sunheat_run_summary with options:
+ * the same rows, values and summary, and the same refusals; options a
+ * run does not take (a size no release had) are refused with a reason. */
+sunheat_outcome sunheat_run_with(const sunheat_parameters* parameters, const sunheat_run_options* options,
+                                 sunheat_row_sink sink, void* context, int with_text, char* reason, size_t reason_size);
+sunheat_outcome sunheat_run_columns_with(const sunheat_parameters* parameters, const sunheat_run_options* options,
+                                         const sunheat_columns* columns, char* reason,
+                                         size_t reason_size) SUNHEAT_NOEXCEPT;
+sunheat_outcome sunheat_run_summary_with(const sunheat_parameters* parameters, const sunheat_run_options* options,
+                                         sunheat_summary* summary, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
 /* Since 1.1: what the library's numbers and records mean, for bindings
  * and messages, so that no other language restates them. */
 
@@ -284,6 +317,13 @@ int sunheat_column_count(void) SUNHEAT_NOEXCEPT;
 int sunheat_describe_column(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
 int sunheat_summary_field_count(void) SUNHEAT_NOEXCEPT;
 int sunheat_describe_summary_field(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
+
+/* The parameters as values, in the record's order (index 0 to
+ * sunheat_parameter_count() - 1): the record's field name
+ * ("process_noise"), the option's name in place of a column
+ * ("process-noise"), the meaning, and the unit as the option reads it
+ * (the latitude's "degrees"; the record holds radians). */
+int sunheat_describe_parameter_value(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
 
 #if defined(__cplusplus)
 } /* extern "C" */

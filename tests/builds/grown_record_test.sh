@@ -33,9 +33,9 @@ edit("model/model_parameters.h", "  numeric::Extended declinationAmplitude;",
      "  numeric::Extended declinationAmplitude;\n  double groundAlbedo;")
 edit("model/model_parameters.h", "    .declinationAmplitude = numeric::Widen(23.5),",
      "    .declinationAmplitude = numeric::Widen(23.5),\n    .groundAlbedo = 0.25,")
-edit("parameters/parameter_options.cpp", "             {-90, 90, \"out of range\", \"out of range\"}, &ModelParameters::declinationAmplitude),",
-     "             {-90, 90, \"out of range\", \"out of range\"}, &ModelParameters::declinationAmplitude),\n"
-     "    DoubleOption(\"ground-albedo\", \"the ground's albedo, 1\", \"0 or more\", \"0.25\", kZeroOrMore,\n"
+edit("parameters/parameter_options.cpp", "&ModelParameters::declinationAmplitude),",
+     "&ModelParameters::declinationAmplitude),\n"
+     "    DoubleOption(\"ground-albedo\", \"the ground's albedo\", \"1\", \"0 or more\", \"0.25\", kZeroOrMore,\n"
      "           &ModelParameters::groundAlbedo),")
 edit("parameters/parameter_options.h", "kModelParameterCount = 12;", "kModelParameterCount = 13;")
 edit("include/sunheat/sunheat.h", "  sunheat_extended declination_amplitude; /* degrees, -90 to 90 */",

@@ -2,19 +2,20 @@
 // record's set-up and growth, numbers as well as text, the caller's reason
 // buffer of any size, and the columns entry against the row sink.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cfenv>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "library/library_parameters.h"
@@ -582,6 +583,37 @@ TEST(CInterface, TheLibraryNamesWhatItsNumbersAndRecordsMean) {
   EXPECT_STREQ(info.unit, "K");
   EXPECT_EQ(sunheat_describe_summary_field(9, &info), 0);
   EXPECT_EQ(sunheat_describe_summary_field(-1, &info), 0);
+
+  // The parameters as values: the summary's parameter columns (the
+  // latitude's radians aside) by their options' names, each name a
+  // setter's, each with its unit.
+  const std::vector<std::pair<std::string, std::string>> units = {
+      {"latitude", "degrees"},      {"hours", "hours"},
+      {"initial_temperature", "K"}, {"process_noise", "K^2"},
+      {"measurement_noise", "K^2"}, {"initial_variance", "K^2"},
+      {"transition", "1"},          {"stefan_boltzmann", "W m^-2 K^-4"},
+      {"solar_intensity", "W/m^2"}, {"heat_factor", "K m^2/W"},
+      {"year_hours", "hours"},      {"declination_amplitude", "degrees"}};
+  ASSERT_EQ(sunheat_parameter_count(), static_cast<int>(units.size()));
+  std::vector<std::string> optionColumns;
+  for (const std::string& column : columns) {
+    if (column != "latitude rad") optionColumns.push_back(column);
+  }
+  for (int i = 0; i < sunheat_parameter_count(); ++i) {
+    ASSERT_EQ(sunheat_describe_parameter_value(i, &info), 1);
+    EXPECT_EQ(info.name, units[static_cast<size_t>(i)].first);
+    EXPECT_EQ(info.unit, units[static_cast<size_t>(i)].second) << info.name;
+    EXPECT_EQ(info.column, optionColumns[static_cast<size_t>(i)]);
+    sunheat_parameters parameters = Exact();
+    char reason[SUNHEAT_REASON_CAPACITY];
+    sunheat_parameter_info option;
+    ASSERT_EQ(sunheat_describe_parameter(i, &option), 1);
+    EXPECT_STREQ(info.meaning, option.meaning);
+    EXPECT_EQ(sunheat_set_parameter(&parameters, info.name, option.exact_text, reason, sizeof reason), 1) << reason;
+  }
+  EXPECT_EQ(sunheat_describe_parameter_value(sunheat_parameter_count(), &info), 0);
+  EXPECT_EQ(sunheat_describe_parameter_value(-1, &info), 0);
+  EXPECT_EQ(sunheat_describe_parameter_value(0, nullptr), 0);
 }
 
 // The summary entry's numbers are sunheat-model --summary's: its hours
@@ -630,6 +662,98 @@ TEST(CInterface, TheSummaryIsTheProgramsSummary) {
   EXPECT_EQ(summary.mean_temperature, 0);  // not filled
   EXPECT_EQ(sunheat_run_summary(&parameters, nullptr, reason, sizeof reason).ending, SUNHEAT_INVALID_PARAMETERS);
   EXPECT_STREQ(reason, "sunheat_run_summary: the summary is a null pointer");
+}
+
+// The options' stop flag ends a run of any length from another thread at
+// the next hour; a flag set before the run stops it after its first hour;
+// no options, or a flag left 0, change nothing.
+TEST(CInterface, AStopFlagEndsARunAtTheNextHour) {
+  char reason[SUNHEAT_REASON_CAPACITY];
+  sunheat_parameters parameters = Exact();
+  sunheat_run_options options;
+  ASSERT_EQ(SUNHEAT_RUN_OPTIONS_INIT(&options), 1);
+  EXPECT_EQ(options.size, sizeof options);
+  EXPECT_EQ(options.stop, nullptr);
+
+  volatile int32_t stop = 0;
+  options.stop = &stop;
+  sunheat_summary withFlag, without;
+  ASSERT_EQ(sunheat_run_summary_with(&parameters, &options, &withFlag, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+  ASSERT_EQ(sunheat_run_summary(&parameters, &without, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+  EXPECT_EQ(std::memcmp(&withFlag, &without, sizeof without), 0);
+
+  // Set before the run: one hour's values, the rest of the columns as given.
+  stop = 1;
+  std::vector<double> temperature(26300, -1.0);
+  sunheat_columns columns{};
+  columns.temperature = temperature.data();
+  columns.capacity = 26300;
+  sunheat_outcome outcome = sunheat_run_columns_with(&parameters, &options, &columns, reason, sizeof reason);
+  EXPECT_EQ(outcome.ending, SUNHEAT_STOPPED);
+  EXPECT_EQ(outcome.hour, 0);
+  EXPECT_EQ(outcome.rows, 1);
+  EXPECT_NE(temperature[0], -1.0);
+  EXPECT_EQ(temperature[1], -1.0);
+  int rowsSeen = 0;
+  outcome = sunheat_run_with(
+      &parameters, &options, [](void* seen, const sunheat_row*) { return ++*static_cast<int*>(seen), 1; }, &rowsSeen, 1,
+      reason, sizeof reason);
+  EXPECT_EQ(outcome.ending, SUNHEAT_STOPPED);
+  EXPECT_EQ(rowsSeen, 1);
+
+  // From another thread, into a run of seconds: it ends soon after the
+  // flag is set, not after its 20 million hours.
+  ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "20000000", reason, sizeof reason), 1);
+  stop = 0;
+  struct Timed {
+    volatile int32_t* stop;
+    std::chrono::steady_clock::time_point set;
+  } timed{&stop, {}};
+  std::thread setter([&timed] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    timed.set = std::chrono::steady_clock::now();
+    __atomic_store_n(timed.stop, 1, __ATOMIC_RELAXED);
+  });
+  sunheat_summary summary;
+  outcome = sunheat_run_summary_with(&parameters, &options, &summary, reason, sizeof reason);
+  const auto ended = std::chrono::steady_clock::now();
+  setter.join();
+  EXPECT_EQ(outcome.ending, SUNHEAT_STOPPED);
+  EXPECT_GT(outcome.rows, 1);
+  EXPECT_EQ(outcome.hour, outcome.rows - 1);
+  EXPECT_LT(std::chrono::duration<double>(ended - timed.set).count(), 0.05);
+}
+
+// Options of a size no release had are refused, by the initialiser and
+// by every entry; the sizes from the first options' to this library's
+// are taken.
+TEST(CInterface, TheRunOptionsSizeIsHeldToTheReleasesSizes) {
+  const size_t first = offsetof(sunheat_run_options, stop) + sizeof(void*);
+  const std::string refusal = ", outside this library's " + std::to_string(first) + " to " +
+                              std::to_string(sizeof(sunheat_run_options)) +
+                              ": set them up with SUNHEAT_RUN_OPTIONS_INIT";
+  sunheat_parameters parameters = Exact();
+  ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "3", nullptr, 0), 1);
+  for (const size_t size :
+       {size_t{0}, first - 1, first, sizeof(sunheat_run_options), sizeof(sunheat_run_options) + 1}) {
+    SCOPED_TRACE(size);
+    const bool taken = size >= first && size <= sizeof(sunheat_run_options);
+    char reason[SUNHEAT_REASON_CAPACITY];
+    unsigned char buffer[sizeof(sunheat_run_options) + 16];
+    std::memset(buffer, 0xA5, sizeof buffer);
+    auto* options = reinterpret_cast<sunheat_run_options*>(buffer);
+    EXPECT_EQ(sunheat_run_options_init_sized(options, size, reason, sizeof reason), taken ? 1 : 0);
+    for (size_t i = std::max(size, sizeof options->size); i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xA5) << i;
+    const std::string expected = taken ? "" : "the run options' size is " + std::to_string(size) + refusal;
+    EXPECT_EQ(reason, expected);
+    sunheat_run_options given;
+    SUNHEAT_RUN_OPTIONS_INIT(&given);
+    given.size = static_cast<uint32_t>(size);
+    sunheat_summary summary;
+    EXPECT_EQ(sunheat_run_summary_with(&parameters, &given, &summary, reason, sizeof reason).ending,
+              taken ? SUNHEAT_COMPLETE : SUNHEAT_INVALID_PARAMETERS);
+    EXPECT_EQ(reason, expected);
+  }
 }
 
 }  // namespace
