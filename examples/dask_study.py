@@ -49,14 +49,14 @@ def main():
         client = Client(LocalCluster(host="127.0.0.1", dashboard_address=None))
     with client:
         table = study(client, arguments.hours)
-    print(table[["latitude", "process-noise", "lowest temperature", "highest temperature", "mean temperature"]])
+    print(table[["latitude", "process_noise", "lowest_temperature", "highest_temperature", "mean_temperature"]])
     if arguments.csv:
         table.to_csv(arguments.csv, index=False)
     if arguments.plot:
         import matplotlib.pyplot as plot
 
-        for noise, runs in table.groupby("process-noise"):
-            plot.plot(runs["latitude"], runs["mean temperature"], marker="o", label=f"Q = {noise}")
+        for noise, runs in table.groupby("process_noise"):
+            plot.plot(runs["latitude"], runs["mean_temperature"], marker="o", label=f"Q = {noise}")
         plot.xlabel("latitude, degrees")
         plot.ylabel("mean temperature, K")
         plot.legend()

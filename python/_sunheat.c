@@ -33,11 +33,49 @@ static int set_up(PyObject* settings, sunheat_parameters* parameters, char* reas
   return 1;
 }
 
-/* The same from an entry's one argument, the settings list. */
-static int set_up_from(PyObject* args, sunheat_parameters* parameters, char* reason, size_t reason_size) {
+/* The run's options from an entry's stop argument: None, or a writable
+ * buffer of one 32-bit integer that another thread sets to nonzero to end
+ * the run at its next hour (the view held until released). 1, or 0 with
+ * an error set. */
+struct stop_flag {
+  Py_buffer view;
+  int held;
+  sunheat_run_options options;
+};
+
+static int take_stop(PyObject* stop, struct stop_flag* flag) {
+  flag->held = 0;
+  SUNHEAT_RUN_OPTIONS_INIT(&flag->options);
+  if (stop == NULL || stop == Py_None) return 1;
+  if (PyObject_GetBuffer(stop, &flag->view, PyBUF_WRITABLE | PyBUF_C_CONTIGUOUS) != 0) return 0;
+  flag->held = 1;
+  if (flag->view.len != (Py_ssize_t)sizeof(int32_t)) {
+    PyBuffer_Release(&flag->view);
+    flag->held = 0;
+    PyErr_SetString(PyExc_ValueError, "stop: a buffer of one 32-bit integer");
+    return 0;
+  }
+  flag->options.stop = (const volatile int32_t*)flag->view.buf;
+  return 1;
+}
+
+static void release_stop(struct stop_flag* flag) {
+  if (flag->held) PyBuffer_Release(&flag->view);
+  flag->held = 0;
+}
+
+/* The same from an entry's arguments, the settings list and, where the
+ * entry takes one, the stop flag (the flag taken, and to be released,
+ * only when set-up returns 1). */
+static int set_up_from(PyObject* args, sunheat_parameters* parameters, struct stop_flag* flag, char* reason,
+                       size_t reason_size) {
   PyObject* settings;
-  if (!PyArg_ParseTuple(args, "O", &settings)) return -1;
-  return set_up(settings, parameters, reason, reason_size);
+  PyObject* stop = Py_None;
+  int ok;
+  if (!PyArg_ParseTuple(args, flag != NULL ? "O|O" : "O", &settings, &stop)) return -1;
+  ok = set_up(settings, parameters, reason, reason_size);
+  if (ok == 1 && flag != NULL && !take_stop(stop, flag)) return -1;
+  return ok;
 }
 
 static PyObject* outcome_tuple(sunheat_outcome outcome, const char* reason) {
@@ -93,7 +131,7 @@ static PyObject* check(PyObject* self, PyObject* args) {
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   int ok;
   (void)self;
-  ok = set_up_from(args, &parameters, reason, sizeof reason);
+  ok = set_up_from(args, &parameters, NULL, reason, sizeof reason);
   if (ok < 0) return NULL;
   return Py_BuildValue("(Nsi)", PyBool_FromLong(ok), reason, (int)parameters.hours);
 }
@@ -113,7 +151,9 @@ static PyObject* columns(PyObject* self, PyObject* args) {
   PyObject* result = NULL;
   int ok, i;
   (void)self;
-  if (!PyArg_ParseTuple(args, "OO!", &settings, &PyTuple_Type, &arrays)) return NULL;
+  PyObject* stop = Py_None;
+  struct stop_flag flag;
+  if (!PyArg_ParseTuple(args, "OO!|O", &settings, &PyTuple_Type, &arrays, &stop)) return NULL;
   if (PyTuple_GET_SIZE(arrays) != 6) {
     PyErr_SetString(PyExc_ValueError, "columns: six arrays or None");
     return NULL;
@@ -121,6 +161,7 @@ static PyObject* columns(PyObject* self, PyObject* args) {
   ok = set_up(settings, &parameters, reason, sizeof reason);
   if (ok < 0) return NULL;
   if (ok == 0) return refused(reason);
+  if (!take_stop(stop, &flag)) return NULL;
   for (i = 0; i < 6; ++i) {
     PyObject* array = PyTuple_GET_ITEM(arrays, i);
     if (array == Py_None) continue;
@@ -143,14 +184,15 @@ static PyObject* columns(PyObject* self, PyObject* args) {
   destinations.sin_hour_angle = to[4];
   destinations.net_radiation = to[5];
   destinations.capacity = parameters.hours;
-  Py_BEGIN_ALLOW_THREADS
-  outcome = sunheat_run_columns(&parameters, &destinations, reason, sizeof reason);
+  Py_BEGIN_ALLOW_THREADS outcome =
+      sunheat_run_columns_with(&parameters, &flag.options, &destinations, reason, sizeof reason);
   Py_END_ALLOW_THREADS
   result = outcome_tuple(outcome, reason);
 done:
   for (i = 0; i < 6; ++i) {
     if (held[i]) PyBuffer_Release(&views[i]);
   }
+  release_stop(&flag);
   return result;
 }
 
@@ -181,25 +223,30 @@ static PyObject* table(PyObject* self, PyObject* args) {
   size_t header, row_length;
   int ok;
   (void)self;
-  ok = set_up_from(args, &parameters, reason, sizeof reason);
+  struct stop_flag flag;
+  ok = set_up_from(args, &parameters, &flag, reason, sizeof reason);
   if (ok < 0) return NULL;
   if (ok == 0) return Py_BuildValue("(yN)", "", refused(reason));
   header = strlen(sunheat_header_text());
   row_length = (size_t)sunheat_row_text_length() + 2;
   if ((size_t)parameters.hours > ((size_t)PY_SSIZE_T_MAX - header - 2) / row_length) {
+    release_stop(&flag);
     PyErr_SetString(PyExc_MemoryError, "table: too many hours for one bytes object");
     return NULL;
   }
   text.capacity = header + 2 + (size_t)parameters.hours * row_length;
   bytes = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)text.capacity);
-  if (bytes == NULL) return NULL;
+  if (bytes == NULL) {
+    release_stop(&flag);
+    return NULL;
+  }
   text.bytes = PyBytes_AS_STRING(bytes);
   memcpy(text.bytes, sunheat_header_text(), header);
   memcpy(text.bytes + header, "\r\n", 2);
   text.length = header + 2;
-  Py_BEGIN_ALLOW_THREADS
-  outcome = sunheat_run(&parameters, append_row, &text, 1, reason, sizeof reason);
-  Py_END_ALLOW_THREADS
+  Py_BEGIN_ALLOW_THREADS outcome =
+      sunheat_run_with(&parameters, &flag.options, append_row, &text, 1, reason, sizeof reason);
+  Py_END_ALLOW_THREADS release_stop(&flag);
   if (text.length != text.capacity && _PyBytes_Resize(&bytes, (Py_ssize_t)text.length) != 0) return NULL;
   return Py_BuildValue("(NN)", bytes, outcome_tuple(outcome, reason));
 }
@@ -212,12 +259,12 @@ static PyObject* summary(PyObject* self, PyObject* args) {
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   int ok;
   (void)self;
-  ok = set_up_from(args, &parameters, reason, sizeof reason);
+  struct stop_flag flag;
+  ok = set_up_from(args, &parameters, &flag, reason, sizeof reason);
   if (ok < 0) return NULL;
   if (ok == 0) return Py_BuildValue("(ON)", Py_None, refused(reason));
-  Py_BEGIN_ALLOW_THREADS
-  outcome = sunheat_run_summary(&parameters, &values, reason, sizeof reason);
-  Py_END_ALLOW_THREADS
+  Py_BEGIN_ALLOW_THREADS outcome = sunheat_run_summary_with(&parameters, &flag.options, &values, reason, sizeof reason);
+  Py_END_ALLOW_THREADS release_stop(&flag);
   if (outcome.ending != SUNHEAT_COMPLETE) return Py_BuildValue("(ON)", Py_None, outcome_tuple(outcome, reason));
   return Py_BuildValue("((ddidididddd)N)", values.latitude_degrees, parameters.latitude, (int)parameters.hours,
                        values.lowest_temperature, (int)values.lowest_hour, values.highest_temperature,
@@ -251,16 +298,17 @@ static PyObject* names(const char* (*name_of)(int)) {
   return list;
 }
 
-/* facts() -> {"columns": [...], "summary": [...], "endings": [...],
+/* facts() -> {"columns": [...], "summary": [...], "parameters": [...], "endings": [...],
  * "faults": [...], "row_length": n}: what the library's numbers and
  * records mean. */
 static PyObject* facts(PyObject* self, PyObject* unused) {
   (void)self;
   (void)unused;
-  return Py_BuildValue("{s:N,s:N,s:N,s:N,s:i}", "columns", value_infos(sunheat_column_count(), sunheat_describe_column),
-                       "summary", value_infos(sunheat_summary_field_count(), sunheat_describe_summary_field),
-                       "endings", names(sunheat_ending_name), "faults", names(sunheat_fault_name), "row_length",
-                       sunheat_row_text_length());
+  return Py_BuildValue(
+      "{s:N,s:N,s:N,s:N,s:N,s:i}", "columns", value_infos(sunheat_column_count(), sunheat_describe_column), "summary",
+      value_infos(sunheat_summary_field_count(), sunheat_describe_summary_field), "parameters",
+      value_infos(sunheat_parameter_count(), sunheat_describe_parameter_value), "endings", names(sunheat_ending_name),
+      "faults", names(sunheat_fault_name), "row_length", sunheat_row_text_length());
 }
 
 static PyMethodDef methods[] = {
@@ -268,9 +316,9 @@ static PyMethodDef methods[] = {
     {"version", version, METH_NOARGS, "The library's version."},
     {"describe", describe, METH_NOARGS, "The parameters: (name, meaning, accepted, exact text) each."},
     {"check", check, METH_VARARGS, "check(settings) -> (ok, reason, hours)"},
-    {"columns", columns, METH_VARARGS, "columns(settings, arrays) -> outcome"},
-    {"table", table, METH_VARARGS, "table(settings) -> (bytes, outcome)"},
-    {"summary", summary, METH_VARARGS, "summary(settings) -> (values, outcome)"},
+    {"columns", columns, METH_VARARGS, "columns(settings, arrays[, stop]) -> outcome"},
+    {"table", table, METH_VARARGS, "table(settings[, stop]) -> (bytes, outcome)"},
+    {"summary", summary, METH_VARARGS, "summary(settings[, stop]) -> (values, outcome)"},
     {NULL, NULL, 0, NULL},
 };
 

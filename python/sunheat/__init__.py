@@ -4,35 +4,56 @@ sunheat and sunheat-model, to the bit.
 
     >>> import sunheat
     >>> frame = sunheat.run(latitude=40.7, hours=8766)
-    >>> frame.temperature.iloc[-1]
+    >>> float(frame.temperature.iloc[-1])
+    299.4134421042124
+    >>> frame.attrs["units"]["temperature"]
+    'K'
+    >>> result = sunheat.summary(latitude=-33.9, hours=8766)
+    >>> result["latitude"], result["lowest_temperature"], result["lowest_hour"]
+    (-33.9, 256.42442601450443, 8765)
+    >>> len(sunheat.table(hours=24))
+    3535
 
 run() gives the values as a pandas DataFrame (or a dict of numpy arrays),
 table() the table's bytes as sunheat-model writes them, summary() what
-sunheat-model --summary reports, parameters() what each parameter means
-and accepts. Parameters are keywords named as sunheat-model's options with
-underscores; a value means what the same text means on the command line:
-a float is its shortest repr (heat_factor=0.001 is --heat-factor 0.001),
-an int that integer (any length), a Decimal its digits exactly, a str the
-option's own text (latitude="0.89011792rad").
-Runs release the interpreter's lock, so threads run them side by side.
+sunheat-model --summary reports, study() the summaries of many runs on
+the machine's cores, parameters() what each parameter means and accepts.
+Parameters are keywords named as the library's record names them
+(sunheat-model's options with underscores); a value means what the same
+text means on the command line: a float is its shortest repr
+(heat_factor=0.001 is --heat-factor 0.001), an int that integer (any
+length), a Decimal its digits exactly, a str the option's own text
+(latitude="0.89011792rad").
+Runs release the interpreter's lock, so threads run them side by side,
+and Ctrl-C stops a run of any length at its next hour.
 """
+import array
+import concurrent.futures
 import decimal
+import inspect
 import math
 import numbers
+import os
+import sys
+import textwrap
+import threading
 
 import numpy
 
 from . import _sunheat
 
-__all__ = ["run", "table", "summary", "parameters", "ParameterError", "ArithmeticFault", "COLUMNS", "__version__"]
+__all__ = ["run", "table", "summary", "study", "parameters", "ParameterError", "ArithmeticFault", "COLUMNS",
+           "UNITS", "__version__"]
 
 __version__ = _sunheat.version()
 
 # What the library's numbers and records mean, from the library itself.
 _FACTS = _sunheat.facts()
 
-# The table's columns, in its order, as the frame's and the dict's names.
+# The table's columns, in its order, as the frame's and the dict's names,
+# and each one's unit.
 COLUMNS = tuple(name for name, _column, _meaning, _unit in _FACTS["columns"])
+UNITS = {name: unit for name, _column, _meaning, unit in _FACTS["columns"]}
 
 # The library's outcome numbers, by their names, and its faults' names
 # (the classes of the program's failure report).
@@ -41,9 +62,12 @@ _COMPLETE, _STOPPED = _ENDINGS["complete"], _ENDINGS["stopped"]
 _INVALID_PARAMETERS, _ARITHMETIC_FAULT = _ENDINGS["invalid parameters"], _ENDINGS["arithmetic fault"]
 _FAULT_KINDS = dict(enumerate(_FACTS["faults"]))
 
-# (name with dashes, meaning, accepted, the exact run's text), in the record's order.
+# (name with dashes, meaning, accepted, the exact run's text), in the
+# record's order; the keywords are the record's field names, and each
+# parameter has its unit as its option reads it.
 _DESCRIPTIONS = tuple(_sunheat.describe())
-_KEYWORDS = tuple(name.replace("-", "_") for name, *_ in _DESCRIPTIONS)
+_KEYWORDS = tuple(name for name, _option, _meaning, _unit in _FACTS["parameters"])
+_PARAMETER_UNITS = {name: unit for name, _option, _meaning, unit in _FACTS["parameters"]}
 
 
 class ParameterError(ValueError):
@@ -130,88 +154,315 @@ def _refuse(outcome):
     return ending, fault, hour, rows
 
 
-def _frame(values, rows):
+def _interruptible(call, *arguments):
+    """call(*arguments, stop) on a thread of its own while this one waits:
+    Ctrl-C (KeyboardInterrupt, raised in the main thread alone) sets the
+    stop flag, the run ends at its next hour, and the interrupt goes on
+    with nothing of the run kept. Elsewhere than the main thread the call
+    is made here."""
+    stop = array.array("i", [0])
+    if threading.current_thread() is not threading.main_thread():
+        return call(*arguments, stop)
+    result = []
+    # Waited for by an event of its own: a join that an interrupt ended
+    # takes the thread for finished (bpo-45274), and would not wait again.
+    finished = threading.Event()
+
+    def target():
+        try:
+            result.append((True, call(*arguments, stop)))
+        except BaseException as error:  # handed to the caller's thread as raised
+            result.append((False, error))
+        finally:
+            finished.set()
+
+    threading.Thread(target=target, name="sunheat run", daemon=True).start()
+    try:
+        finished.wait()
+    except BaseException:
+        stop[0] = 1
+        finished.wait()
+        raise
+    done, value = result[0]
+    if not done:
+        raise value
+    return value
+
+
+def _frame(values, rows, settings):
     import pandas
 
     index = pandas.RangeIndex(rows, name="hour")
-    return pandas.DataFrame({name: values[name][:rows] for name in COLUMNS}, index=index, copy=False)
+    frame = pandas.DataFrame({name: values[name][:rows] for name in COLUMNS}, index=index, copy=False)
+    frame.attrs["parameters"] = _used(settings)
+    frame.attrs["units"] = dict(UNITS)
+    frame.attrs["parameter_units"] = dict(_PARAMETER_UNITS)
+    return frame
+
+
+def _used(settings):
+    """Every parameter's text as the run took it: the given ones, the exact run's for the rest."""
+    given = dict(settings)
+    return {keyword: given.get(option, exact) for keyword, (option, _m, _a, exact) in zip(_KEYWORDS, _DESCRIPTIONS)}
 
 
 def run(*, as_frame=True, **parameters):
     """Runs the model and returns every hour's six values, each the double the run stores.
 
-    As a pandas DataFrame indexed by hour (as_frame=True), or a dict of
-    numpy float64 arrays keyed by column. Raises ParameterError for a
-    parameter the model does not take and ArithmeticFault for a run whose
-    arithmetic fails.
+    Parameters
+    ----------
+    as_frame : bool, default True
+        A pandas DataFrame indexed by hour; False for a dict of numpy
+        float64 arrays keyed by column.
+{parameters}
+    Returns
+    -------
+    pandas.DataFrame or dict of numpy.ndarray
+        The columns {columns}, one row per hour. The frame's attrs hold
+        the parameters as the run took them ("parameters"), the columns'
+        units ("units") and the parameters' ("parameter_units").
+
+    Raises
+    ------
+    ParameterError
+        A parameter the model does not take; the message is its option's reason.
+    ArithmeticFault
+        The run's arithmetic failed at an hour; its rows holds the hours before it.
+    KeyboardInterrupt
+        Ctrl-C: the run stops at its next hour and nothing is returned.
     """
     settings = _settings(parameters)
     ok, reason, hours = _sunheat.check(settings)
     if not ok:
         raise ParameterError(reason)
     values = {name: numpy.empty(hours, dtype=numpy.float64) for name in COLUMNS}
-    ending, fault, hour, rows = _refuse(_sunheat.columns(settings, tuple(values[name] for name in COLUMNS)))
+    outcome = _interruptible(_sunheat.columns, settings, tuple(values[name] for name in COLUMNS))
+    ending, fault, hour, rows = _refuse(outcome)
     if ending == _ARITHMETIC_FAULT:
         made = {name: values[name][:rows] for name in COLUMNS}
-        raise ArithmeticFault(_FAULT_KINDS[fault], hour, _frame(values, rows) if as_frame else made)
-    return _frame(values, rows) if as_frame else values
+        raise ArithmeticFault(_FAULT_KINDS[fault], hour, _frame(values, rows, settings) if as_frame else made)
+    return _frame(values, rows, settings) if as_frame else values
 
 
 def table(**parameters):
     """The table's bytes exactly as sunheat-model writes them for the same options.
 
-    Raises ParameterError, or ArithmeticFault whose rows are the table's
-    bytes up to the hour that failed.
+    Parameters
+    ----------
+{parameters}
+    Returns
+    -------
+    bytes
+        The header and a row for each hour, each line ending in CR LF.
+
+    Raises
+    ------
+    ParameterError
+        A parameter the model does not take; the message is its option's reason.
+    ArithmeticFault
+        The run's arithmetic failed at an hour; its rows holds the table's
+        bytes up to that hour.
+    KeyboardInterrupt
+        Ctrl-C: the run stops at its next hour and nothing is returned.
     """
-    data, outcome = _sunheat.table(_settings(parameters))
+    data, outcome = _interruptible(_sunheat.table, _settings(parameters))
     ending, fault, hour, _rows = _refuse(outcome)
     if ending == _ARITHMETIC_FAULT:
         raise ArithmeticFault(_FAULT_KINDS[fault], hour, data)
     return data
 
 
-# The summary's results under the columns of sunheat-model --summary's
-# header, after the latitude (the library's first summary field).
-_SUMMARY_RESULTS = tuple(column for _name, column, _meaning, _unit in _FACTS["summary"][1:])
+# The summary's results by the library's names, after the latitude (its
+# first summary field, which the parameters give here).
+_SUMMARY_RESULTS = tuple(name for name, _column, _meaning, _unit in _FACTS["summary"][1:])
+_SUMMARY_UNITS = {name: unit for name, _column, _meaning, unit in _FACTS["summary"][1:]}
 
 
-def summary(**parameters):
-    """What sunheat-model --summary reports, as a dict of numbers under its header's names.
+# The summary's keys in their order.
+_SUMMARY_KEYS = (("latitude", "latitude_radians") + tuple(keyword for keyword in _KEYWORDS if keyword != "latitude")
+                 + _SUMMARY_RESULTS)
 
-    The latitude in degrees and in radians, the hours, the other parameters
-    as given, then the run's lowest and highest temperature and their
-    hours, the mean and last temperature, the mean net radiation and the
-    highest sine of the elevation.
-    """
-    settings = _settings(parameters)
-    values, outcome = _sunheat.summary(settings)
-    ending, fault, hour, _rows = _refuse(outcome)
-    if ending == _ARITHMETIC_FAULT:
-        raise ArithmeticFault(_FAULT_KINDS[fault], hour, None)
-    given = dict(settings)
-    result = {"latitude": values[0], "latitude rad": values[1], "hours": values[2]}
-    for name, _meaning, _accepted, exact in _DESCRIPTIONS[2:]:
-        result[name] = float(given.get(name, exact))
+
+def _summary_of(settings, values):
+    """The summary's dict: the parameters as given (the latitude in degrees,
+    as given, and in radians), then the run's results."""
+    used = _used(settings)
+    result = {}
+    for keyword in _KEYWORDS:
+        text = used[keyword]
+        if keyword == "latitude":
+            # Degrees as given; radians given are the library's degrees.
+            result["latitude"] = values[0] if text.endswith("rad") else float(text)
+            result["latitude_radians"] = values[1]
+        elif keyword == "hours":
+            result["hours"] = values[2]
+        else:
+            result[keyword] = float(text)
     result.update(zip(_SUMMARY_RESULTS, values[3:]))
     return result
 
 
+def summary(**parameters):
+    """What sunheat-model --summary reports of a run, as a dict of numbers.
+
+    Parameters
+    ----------
+{parameters}
+    Returns
+    -------
+    dict of str to float or int
+        The parameters by keyword, as given (the latitude in degrees as
+        given, and latitude_radians as the run holds it; the hours), then
+        {results}
+
+    Raises
+    ------
+    ParameterError
+        A parameter the model does not take; the message is its option's reason.
+    ArithmeticFault
+        The run's arithmetic failed at an hour (rows None).
+    KeyboardInterrupt
+        Ctrl-C: the run stops at its next hour and nothing is returned.
+    """
+    settings = _settings(parameters)
+    values, outcome = _interruptible(_sunheat.summary, settings)
+    ending, fault, hour, _rows = _refuse(outcome)
+    if ending == _ARITHMETIC_FAULT:
+        raise ArithmeticFault(_FAULT_KINDS[fault], hour, None)
+    return _summary_of(settings, values)
+
+
+def study(sets, *, workers=None, progress=False):
+    """Runs many parameter sets at once on this machine's cores and returns their summaries.
+
+    Parameters
+    ----------
+    sets : iterable of dict
+        Each a run's parameters by keyword, as summary() takes them.
+    workers : int, optional
+        Runs at a time; the machine's cores where not given.
+    progress : bool or callable, default False
+        True shows the runs done (with tqdm where it is installed, else a
+        line on standard error); a callable is called with (done, total)
+        as each run ends.
+
+    Returns
+    -------
+    pandas.DataFrame
+        One row per set, in the sets' order, with summary()'s columns.
+
+    Raises
+    ------
+    ParameterError, ArithmeticFault
+        The first set, in the sets' order, that failed; no frame.
+    KeyboardInterrupt
+        Ctrl-C: every run stops at its next hour.
+    """
+    import pandas
+
+    all_settings = [_settings(dict(parameters)) for parameters in sets]
+    total = len(all_settings)
+    workers = workers or os.cpu_count() or 1
+    if workers < 1:
+        raise ValueError(f"workers={workers}: 1 or more")
+    report = _progress(progress, total)
+    stop = array.array("i", [0])
+    results = [None] * total
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers, thread_name_prefix="sunheat study") as pool:
+        futures = {pool.submit(_sunheat.summary, settings, stop): index for index, settings in enumerate(all_settings)}
+        try:
+            for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
+                results[futures[future]] = future.result()
+                report(done)
+        except BaseException:
+            stop[0] = 1
+            for future in futures:
+                future.cancel()
+            raise
+        finally:
+            report(None)
+    rows = []
+    for settings, (values, outcome) in zip(all_settings, results):
+        ending, fault, hour, _rows = _refuse(outcome)
+        if ending == _ARITHMETIC_FAULT:
+            raise ArithmeticFault(_FAULT_KINDS[fault], hour, None)
+        rows.append(_summary_of(settings, values))
+    return pandas.DataFrame(rows, columns=list(_SUMMARY_KEYS))
+
+
+def _progress(progress, total):
+    """A function of the runs done (None at the end) that shows them as asked."""
+    if callable(progress):
+        return lambda done: done is not None and progress(done, total)
+    if not progress:
+        return lambda done: None
+    try:
+        import tqdm
+    except ImportError:
+        def line(done):
+            if done is None:
+                sys.stderr.write("\n")
+            else:
+                sys.stderr.write(f"\rsunheat.study: {done} of {total} runs")
+            sys.stderr.flush()
+        return line
+    bar = tqdm.tqdm(total=total, unit="run", desc="sunheat.study")
+
+    def advance(done):
+        if done is None:
+            bar.close()
+        else:
+            bar.update(done - bar.n)
+    return advance
+
+
 def parameters():
-    """The parameters by keyword: each one's option, meaning, what it accepts and the exact run's value."""
+    """The parameters by keyword: each one's option, meaning, unit, what it accepts and the exact run's value."""
     return {
-        keyword: {"option": f"--{name}", "meaning": meaning, "accepted": accepted, "exact": exact}
+        keyword: {"option": f"--{name}", "meaning": meaning, "unit": _PARAMETER_UNITS[keyword], "accepted": accepted,
+                  "exact": exact}
         for keyword, (name, meaning, accepted, exact) in zip(_KEYWORDS, _DESCRIPTIONS)
     }
 
 
-def _parameter_lines():
-    return "\n".join(
-        f"    {keyword}: {meaning}; {accepted}. The exact run: {exact}."
-        for keyword, (_name, meaning, accepted, exact) in zip(_KEYWORDS, _DESCRIPTIONS)
-    )
+def _exact_default(text):
+    """The exact run's text as the value a user would write: an int, a
+    float that reads back as the same text, else the text itself."""
+    if text.isdigit():
+        return int(text)
+    try:
+        number = float(text)
+    except ValueError:
+        return text
+    # The float's shortest text means the same decimal: the same value.
+    return number if decimal.Decimal(repr(number)) == decimal.Decimal(text) else text
 
 
-# Every entry's help lists the parameters, from the library's one table.
-for _entry in (run, table, summary):
-    _entry.__doc__ += "\n    Parameters (keywords; none gives the exact run):\n" + _parameter_lines() + "\n"
-del _entry
+# Every entry's signature names the parameters as keywords with the exact
+# run's values, and its docstring describes each, from the library's one
+# table, so that help(), inspect.signature and editors offer them.
+def _parameter_doc(keyword, meaning, accepted, exact):
+    unit = _PARAMETER_UNITS[keyword]
+    meaning = meaning.removesuffix(f", {unit}")  # the option's meaning ends with its unit
+    text = f"{meaning[0].upper()}{meaning[1:]}. Unit: {unit}. Accepted: {accepted}."
+    lines = textwrap.wrap(text, width=70, initial_indent=" " * 8, subsequent_indent=" " * 8)
+    return f"    {keyword} : float, int, str or Decimal, default {_exact_default(exact)!r}\n" + "\n".join(lines) + "\n"
+
+
+_PARAMETER_DOCS = "".join(
+    _parameter_doc(keyword, meaning, accepted, exact)
+    for keyword, (_name, meaning, accepted, exact) in zip(_KEYWORDS, _DESCRIPTIONS)
+)
+_PARAMETER_SIGNATURE = [
+    inspect.Parameter(keyword, inspect.Parameter.KEYWORD_ONLY, default=_exact_default(exact))
+    for keyword, (_name, _meaning, _accepted, exact) in zip(_KEYWORDS, _DESCRIPTIONS)
+]
+run.__doc__ = run.__doc__.replace("{parameters}", _PARAMETER_DOCS).replace("{columns}", ", ".join(COLUMNS))
+table.__doc__ = table.__doc__.replace("{parameters}", _PARAMETER_DOCS)
+summary.__doc__ = summary.__doc__.replace("{parameters}", _PARAMETER_DOCS).replace(
+    "{results}", textwrap.fill(", ".join(f"{name} ({unit})" for name, unit in _SUMMARY_UNITS.items()) + ".",
+                               width=70, subsequent_indent=" " * 8))
+run.__signature__ = inspect.Signature(
+    [inspect.Parameter("as_frame", inspect.Parameter.KEYWORD_ONLY, default=True)] + _PARAMETER_SIGNATURE)
+table.__signature__ = inspect.Signature(_PARAMETER_SIGNATURE)
+summary.__signature__ = inspect.Signature(_PARAMETER_SIGNATURE)

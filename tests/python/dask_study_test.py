@@ -51,7 +51,7 @@ def stop(process):
 def main():
     if sys.argv[2:] == ["--broken"]:
         # Seen to fail: a worker that gives other numbers than the run alone.
-        dask_study.summarise = lambda parameters: dict(sunheat.summary(**parameters), **{"mean temperature": 0.0})
+        dask_study.summarise = lambda parameters: dict(sunheat.summary(**parameters), mean_temperature=0.0)
     port = free_port()
     address = f"tcp://127.0.0.1:{port}"
     scheduler = start(["distributed.cli.dask_scheduler", "--host", "127.0.0.1", "--port", str(port),
@@ -76,12 +76,26 @@ def main():
             import pandas
 
             check(pandas.DataFrame(client.gather(futures)), alone)
+            # A run that fails on a worker reaches the client as the
+            # package's own error, with its kind and hour.
+            failing = client.submit(dask_study.summarise, dict(initial_temperature=1e300, hours=10), pure=False)
+            try:
+                failing.result(timeout=120)
+                raise AssertionError("a failing run gave a result")
+            except sunheat.ArithmeticFault as fault:
+                assert (fault.kind, fault.hour) == ("EOverflow", 1), (fault.kind, fault.hour)
+            refused = client.submit(dask_study.summarise, dict(latitude=91), pure=False)
+            try:
+                refused.result(timeout=120)
+                raise AssertionError("a refused run gave a result")
+            except sunheat.ParameterError as error:
+                assert "beyond a pole" in str(error), str(error)
         started = time.perf_counter()
         for run in dask_study.grid(HOURS):
             sunheat.summary(**run)
         serial_time = time.perf_counter() - started
         print(f"40 runs of {HOURS} hours: {distributed_time:.2f} s on two workers, {serial_time:.2f} s serially; "
-              f"the same numbers again with a worker killed midway")
+              f"the same numbers again with a worker killed midway; a failing run caught as ArithmeticFault")
     finally:
         for process in workers + [scheduler]:
             stop(process)
@@ -90,7 +104,7 @@ def main():
 def check(table, alone):
     assert len(table) == len(alone), len(table)
     for (latitude, noise), summary in alone.items():
-        matches = table[(table["latitude rad"] == summary["latitude rad"]) & (table["process-noise"] == noise)]
+        matches = table[(table["latitude"] == latitude) & (table["process_noise"] == noise)]
         assert len(matches) == 1, (latitude, noise)
         got = matches.iloc[0].to_dict()
         for name, value in summary.items():

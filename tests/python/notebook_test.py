@@ -25,6 +25,12 @@ def main():
     NotebookClient(notebook, timeout=300, kernel_name="python3", resources={"metadata": {"path": output}}).execute()
     figure = os.path.join(output, "sunheat-notebook.png")
     assert os.path.getsize(figure) > 10000, figure
+    # The figure shows in the notebook itself: the plot cell's output is
+    # a picture, not only a file beside it.
+    shown = [output for cell in notebook.cells if cell.cell_type == "code" for output in cell.get("outputs", [])
+             if output.get("output_type") == "display_data" and "image/png" in output.get("data", {})]
+    assert shown, "no cell shows the figure"
+    assert len(shown[-1]["data"]["image/png"]) > 10000
     print(f"{sum(cell.cell_type == 'code' for cell in notebook.cells)} cells ran; the figure is {figure}")
 
 

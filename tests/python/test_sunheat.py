@@ -10,7 +10,10 @@ built package on PYTHONPATH.
 import decimal
 import fractions
 import hashlib
+import inspect
 import os
+import pydoc
+import signal
 import subprocess
 import sys
 import tempfile
@@ -187,26 +190,100 @@ def test_a_fault_is_an_arithmetic_fault_after_the_programs_rows(keywords, kind):
 
 
 def test_the_summary_is_the_programs_line():
+    """Every field of sunheat-model --summary's line, in its order, under the
+    library's snake_case names: the parameters' field names (the latitude
+    in degrees and latitude_radians) and the summary's results."""
     summary = sunheat.summary(latitude=-20, hours=5000)
     printed = model("--summary", "--latitude=-20", "--hours=5000").stdout.decode().splitlines()
     header, line = printed[0].split(";"), printed[1].split(";")
-    assert list(summary) == header
-    for name, field in zip(header, line):
-        assert summary[name] == pytest.approx(float(field), rel=1e-14, abs=1e-300), name
-    assert summary["hours"] == 5000 and summary["hour of lowest"] == int(line[header.index("hour of lowest")])
+    assert list(summary) == ["latitude", "latitude_radians", "hours", "initial_temperature", "process_noise",
+                             "measurement_noise", "initial_variance", "transition", "stefan_boltzmann",
+                             "solar_intensity", "heat_factor", "year_hours", "declination_amplitude",
+                             "lowest_temperature", "lowest_hour", "highest_temperature", "highest_hour",
+                             "mean_temperature", "last_temperature", "mean_net_radiation", "highest_sin_elevation"]
+    assert len(header) == len(summary)
+    for (key, value), column, field in zip(summary.items(), header, line):
+        assert value == pytest.approx(float(field), rel=1e-14, abs=1e-300), (key, column)
+    assert summary["hours"] == 5000 and summary["lowest_hour"] == int(line[header.index("hour of lowest")])
+
+
+def test_the_summarys_latitude_is_the_one_given():
+    """Degrees come back as given (a study's frame selects them by value);
+    radians given come back as the library's degrees."""
+    for latitude in range(-90, 91, 5):
+        assert sunheat.summary(latitude=latitude, hours=2)["latitude"] == latitude
+    assert sunheat.summary(latitude=-60.0, hours=2)["latitude"] == -60.0
+    radians = sunheat.summary(latitude="0.5rad", hours=2)
+    assert radians["latitude_radians"] == 0.5
+    assert radians["latitude"] == pytest.approx(28.64788975654116, rel=1e-15)
 
 
 def test_help_lists_every_parameter_from_the_one_table():
     described = sunheat.parameters()
-    assert list(described) == ["latitude", "hours", "initial_temperature", "process_noise", "measurement_noise",
-                               "initial_variance", "transition", "stefan_boltzmann", "solar_intensity",
-                               "heat_factor", "year_hours", "declination_amplitude"]
+    keywords = ["latitude", "hours", "initial_temperature", "process_noise", "measurement_noise", "initial_variance",
+                "transition", "stefan_boltzmann", "solar_intensity", "heat_factor", "year_hours",
+                "declination_amplitude"]
+    assert list(described) == keywords
     listed = model("--list-parameters").stdout.decode().splitlines()
+    assert len(listed) == len(keywords)
     for line, (keyword, entry) in zip(listed, described.items()):
         name, meaning, accepted, exact = line.split("\t")
+        unit = entry.pop("unit")
         assert entry == {"option": f"--{name}", "meaning": meaning, "accepted": accepted, "exact": exact}
-        assert f"{keyword}: {meaning}; {accepted}. The exact run: {exact}." in sunheat.run.__doc__
+        # numpydoc: "name : types, default value", then its meaning, unit and range.
+        for entry_point in (sunheat.run, sunheat.table, sunheat.summary):
+            doc = " ".join(entry_point.__doc__.split())
+            assert f"{keyword} : float, int, str or Decimal, default " in doc
+            assert f"Unit: {unit}. Accepted: {' '.join(accepted.split())}." in doc
+    for entry_point in (sunheat.run, sunheat.table, sunheat.summary):
+        signature = inspect.signature(entry_point)
+        named = [name for name in signature.parameters if name != "as_frame"]
+        assert named == keywords
+        assert all(p.kind is inspect.Parameter.KEYWORD_ONLY for p in signature.parameters.values())
+        for section in ("Parameters\n    ----------", "Returns\n    -------", "Raises\n    ------"):
+            assert section in entry_point.__doc__
+    # The defaults shown are the exact run's: passed back, the exact table.
+    defaults = {name: p.default for name, p in inspect.signature(sunheat.table).parameters.items()}
+    assert sunheat.table(**dict(defaults, hours=48)) == sunheat.table(hours=48)
+    assert "latitude : float, int, str or Decimal, default '0.89011792rad'" in pydoc.render_doc(sunheat.run)
     assert sunheat.__version__ == model("--version").stdout.decode().split()[-1]
+
+
+def test_the_stub_names_the_librarys_keywords():
+    """The stub an editor reads names every keyword the library has, for
+    each entry, so that it offers them; a parameter added to the library
+    fails here until the stub has it."""
+    import ast
+
+    with open(os.path.join(os.path.dirname(sunheat.__file__), "__init__.pyi"), encoding="utf-8") as stub:
+        tree = ast.parse(stub.read())
+    keywords = list(sunheat.parameters())
+    functions = [node for node in tree.body if isinstance(node, ast.FunctionDef)]
+    for name in ("run", "table", "summary"):
+        for function in (f for f in functions if f.name == name):
+            named = [argument.arg for argument in function.args.kwonlyargs if argument.arg != "as_frame"]
+            assert named == keywords, name
+    assert {f.name for f in functions} >= {"run", "table", "summary", "study", "parameters"}
+
+
+def test_the_module_doctest_runs():
+    import doctest
+
+    failures, tried = doctest.testmod(sunheat)
+    assert tried >= 5 and failures == 0
+
+
+def test_a_frame_carries_its_parameters_and_units():
+    frame = sunheat.run(latitude=40.7, hours=24, heat_factor=decimal.Decimal("0.0012"))
+    assert frame.attrs["units"] == {"day": "days", "temperature": "K", "sin_elevation": "1",
+                                    "declination": "degrees", "sin_hour_angle": "1", "net_radiation": "W/m^2"}
+    assert frame.attrs["parameters"]["latitude"] == "40.7"
+    assert frame.attrs["parameters"]["heat_factor"] == "0.0012"
+    assert frame.attrs["parameters"]["year_hours"] == "8766.24"  # the exact run's, not given
+    assert frame.attrs["parameter_units"]["latitude"] == "degrees"
+    # The parameters as the frame holds them give the same run.
+    again = sunheat.run(**frame.attrs["parameters"])
+    assert again.to_numpy().tobytes() == frame.to_numpy().tobytes()
 
 
 @pytest.mark.parametrize(
@@ -324,3 +401,80 @@ def test_the_installed_package_imports_from_outside_the_source_tree():
     assert where.startswith(site)
     last = model("--latitude", "40.7", "--hours", "8766").stdout.split(b"\r\n")[-2].split(b";")[1]
     assert float(value) == pytest.approx(float(last), rel=1e-14)
+
+
+_INTERRUPTED_CHILD = r"""
+import sys, time, sunheat
+calls = {
+    "run": lambda: sunheat.run(hours=200_000_000),
+    "table": lambda: sunheat.table(hours=5_000_000),
+    "summary": lambda: sunheat.summary(hours=2**31 - 1),
+    "study": lambda: sunheat.study([dict(hours=2**31 - 1, latitude=l) for l in (0, 10, 20, 30)]),
+}
+print("started", flush=True)
+try:
+    calls[sys.argv[1]]()
+    print("finished")
+except KeyboardInterrupt:
+    print("interrupted", time.monotonic(), flush=True)
+    # No run left computing: the process's time stands still while it sleeps.
+    used = time.process_time()
+    time.sleep(0.3)
+    print(round(time.process_time() - used, 3))
+    # Nothing half made in the way of the next run.
+    print(sunheat.summary(hours=24)["hours"])
+"""
+
+
+@pytest.mark.parametrize("entry", ["run", "table", "summary", "study"])
+def test_ctrl_c_stops_a_run_of_any_length(entry):
+    """SIGINT half a second into a run of minutes or hours: KeyboardInterrupt
+    within 0.2 s, and the interpreter runs the next one as before."""
+    child = subprocess.Popen([sys.executable, "-c", _INTERRUPTED_CHILD, entry], stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "started\n"
+        time.sleep(0.5)
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        printed = child.communicate(timeout=60)[0].split()
+    finally:
+        child.kill()
+    assert printed[0] == "interrupted", printed
+    assert float(printed[1]) - sent < 0.2
+    assert float(printed[2]) < 0.05, printed
+    assert printed[3:] == ["24"]
+
+
+def test_a_study_is_its_runs_summaries_in_order():
+    sets = [dict(latitude=latitude, hours=500, process_noise=noise) for latitude in (60, -30, 0) for noise in (0.5, 2)]
+    seen = []
+    frame = sunheat.study(sets, workers=2, progress=lambda done, total: seen.append((done, total)))
+    assert list(frame.columns) == list(sunheat.summary(hours=2))
+    assert len(frame) == len(sets)
+    for row, parameters in zip(frame.to_dict("records"), sets):
+        assert row == sunheat.summary(**parameters)
+    assert seen == [(done, len(sets)) for done in range(1, len(sets) + 1)]
+    assert len(frame[frame.latitude == 60]) == 2
+    # One worker, the same frame; none, an empty one with the columns.
+    assert sunheat.study(sets, workers=1).equals(frame)
+    empty = sunheat.study([])
+    assert len(empty) == 0 and list(empty.columns) == list(frame.columns)
+    with pytest.raises(ValueError, match="workers=-1"):
+        sunheat.study(sets, workers=-1)
+
+
+def test_a_studys_failure_is_the_first_failing_sets():
+    sets = [dict(hours=10), dict(hours=10, initial_temperature=1e300), dict(hours=10, latitude=91)]
+    with pytest.raises(sunheat.ArithmeticFault) as fault:
+        sunheat.study(sets)
+    assert (fault.value.kind, fault.value.hour) == ("EOverflow", 1)
+    with pytest.raises(sunheat.ParameterError, match="beyond a pole"):
+        sunheat.study([dict(hours=10), dict(hours=10, latitude=91)])
+    with pytest.raises(sunheat.ParameterError, match="no such parameter"):
+        sunheat.study([dict(hours=10), dict(hour=10)])
+
+
+def test_a_studys_progress_shows_on_standard_error(capsys):
+    sunheat.study([dict(hours=10)] * 3, progress=True)
+    shown = capsys.readouterr().err
+    assert "3" in shown and ("sunheat.study" in shown)
