@@ -5,10 +5,15 @@ process, medians of the ratios.
     entry filling six fresh float64 arrays of N (the extension's columns()
     call, which is sunheat_run_columns and nothing else);
   - sunheat.summary() of the exact run, against sunheat-model --summary's
-    time less a process start (sunheat-model --version's).
+    time less a process start (sunheat-model --version's);
+  - what Ctrl-C costs: the columns entry as run() calls it (on a thread
+    of its own, the stop flag read every hour) against the same call
+    without either, into the same arrays (21 pairs, the order
+    alternating).
 
     PYTHONPATH=build/release/python python3 bench/python_costs.py build/release/sunheat-model [N]
 """
+import os
 import statistics
 import subprocess
 import sys
@@ -51,6 +56,34 @@ def main():
         ratios.append(a / (program - start_up))
     print(f"summary() against sunheat-model --summary less its start: median {statistics.median(ratios):.3f} "
           f"(min {min(ratios):.3f}, max {max(ratios):.3f}, 9 pairs)")
+
+    # The same six arrays for both, filled before: the pair differs in the
+    # thread and the flag alone, not in fresh memory's first touches.
+    arrays = tuple(numpy.empty(hours, dtype=numpy.float64) for _ in range(6))
+    _sunheat.columns(settings, arrays)
+
+    def without_stop():
+        _sunheat.columns(settings, arrays)
+
+    def with_stop():
+        sunheat._interruptible(_sunheat.columns, settings, arrays)
+
+    # On one core: a thread may otherwise run on another core than the
+    # caller's, and two cores of a virtual machine differ by more than
+    # what is measured here.
+    if hasattr(os, "sched_setaffinity"):
+        os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+    ratios = []
+    for pair in range(21):
+        if pair % 2:
+            b = timed(without_stop)
+            a = timed(with_stop)
+        else:
+            a = timed(with_stop)
+            b = timed(without_stop)
+        ratios.append(a / b)
+    print(f"a run of {hours} hours interruptible (run()'s way) against the same run without a thread or flag: "
+          f"median {statistics.median(ratios):.3f} (min {min(ratios):.3f}, max {max(ratios):.3f}, 21 pairs)")
 
 
 if __name__ == "__main__":
