@@ -1,6 +1,7 @@
 // The sun's position for one hour of the run: a circular orbit whose
-// declination swings as a cosine over a model year of 8766.24 hours with an
-// amplitude of 23.5 degrees, and an hour angle that turns once per 24 hours
+// declination swings as a cosine over a model year (8766.24 hours in the
+// exact run) with an amplitude (23.5 degrees in the exact run; both are
+// parameters), and an hour angle that turns once per 24 hours
 // with local solar noon at hour 12. Hour 0 is midnight of the day of the
 // northern maximum.
 //
