@@ -18,15 +18,20 @@ trap 'rm -rf "$work"' EXIT
 unset PYTHONPATH
 cd "$work"
 
-installed() {  # ENVIRONMENT: where the environment's Python finds the package, and a run's number
+installed() {  # ENVIRONMENT: where the environment's Python finds the package, then its version
   "$1/bin/python" -c 'import sunheat; print(sunheat.__file__); print(sunheat.__version__)'
+}
+where_and_version() {  # ENVIRONMENT LINE: that line of installed's, read whole (no reader leaves early)
+  local printed
+  printed=$(installed "$1")
+  sed -n "$2p" <<< "$printed"
 }
 
 # From the source, over the system's packages.
 "$python" -m venv --system-site-packages "$work/source-env"
 "$work/source-env/bin/python" -m pip install --quiet --no-index --no-build-isolation "$source" > "$work/pip.log" 2>&1 ||
   { cat "$work/pip.log"; exit 1; }
-where=$(installed "$work/source-env" | head -n 1)
+where=$(where_and_version "$work/source-env" 1)
 case "$where" in
   "$work/source-env/"*) echo "pip install --no-build-isolation: the package is the environment's ($where)" ;;
   *) echo "pip install --no-build-isolation: sunheat imported from $where"; exit 1 ;;
@@ -42,10 +47,10 @@ echo "built $(basename "$wheel")"
 "$python" -m venv --system-site-packages "$work/wheel-env"
 "$work/wheel-env/bin/python" -m pip install --quiet --no-index "$wheel" > "$work/pip.log" 2>&1 ||
   { cat "$work/pip.log"; exit 1; }
-where=$(installed "$work/wheel-env" | head -n 1)
+where=$(where_and_version "$work/wheel-env" 1)
 case "$where" in
   "$work/wheel-env/"*) echo "the wheel installed: $where" ;;
   *) echo "the wheel's environment imports sunheat from $where"; exit 1 ;;
 esac
-[ "$(installed "$work/wheel-env" | tail -n 1)" = "$(installed "$work/source-env" | tail -n 1)" ]
+[ "$(where_and_version "$work/wheel-env" 2)" = "$(where_and_version "$work/source-env" 2)" ]
 "$work/wheel-env/bin/python" -m pytest -q -p no:cacheprovider "$source/tests/python/test_sunheat.py"
