@@ -9,11 +9,10 @@ using numeric::Extended;
 
 constexpr Extended kOne = numeric::Widen(1.0);
 
-}  // namespace
-
 // One 80-bit operation per step, in the model's order; each field
 // assignment rounds to double and every later read uses that double.
-void EnergyBalanceFilter(SimulationState& s, const FluxTerms& flux) {
+// Inlined into both of its callers: the classic run's hour pays no call.
+[[gnu::always_inline]] inline void Predict(SimulationState& s, const FluxTerms& flux) {
   using numeric::Narrow;
   using numeric::Widen;
 
@@ -40,6 +39,17 @@ void EnergyBalanceFilter(SimulationState& s, const FluxTerms& flux) {
   s.predictedTemperature =
       Narrow(Widen(s.transitionCoefficient) * Widen(s.observedTemperature) + Widen(s.heatInput));
   s.errorCovariance = Narrow(Widen(s.errorCovariance) + Widen(s.processNoise));
+}
+
+}  // namespace
+
+void PredictTemperature(SimulationState& s, const FluxTerms& flux) { Predict(s, flux); }
+
+void EnergyBalanceFilter(SimulationState& s, const FluxTerms& flux) {
+  using numeric::Narrow;
+  using numeric::Widen;
+
+  Predict(s, flux);
 
   // Gain: the denominator stays in extended and is never stored.
   const Extended denominator = Widen(s.errorCovariance) + Widen(s.measurementNoise);

@@ -24,3 +24,9 @@ inline constexpr FluxTerms FluxTermsOf(const ModelParameters& parameters) {
 }
 
 void EnergyBalanceFilter(SimulationState& state, const FluxTerms& flux = FluxTermsOf(kExactRun));
+
+// Its first four steps alone, the flux and the prediction: netRadiation,
+// heatInput, predictedTemperature and the predicted errorCovariance. A
+// filter with measurements (model/measured_filter.h) corrects after them
+// in its own way.
+void PredictTemperature(SimulationState& state, const FluxTerms& flux);

@@ -25,17 +25,24 @@
 #include "model/model_parameters.h"
 #include "model/simulation_state.h"
 
+// The classic run's pass: ModelHour, the filter correcting each hour
+// with its carried estimate. A filter with measurements is the other pass
+// (MeasuredFilter, model/measured_filter.h), whose Hour has this form.
+struct CarriedEstimate {
+  void Hour(SimulationState& state, const RunTerms& terms, int32_t hour) { ModelHour(state, terms, hour); }
+};
+
 // Expects the state initialised from the same parameters and the
 // arithmetic environment in place. Returns the hours whose passes were
 // made (0 when AfterTerms ended the run).
-template <typename Caller>
+template <typename Caller, typename Pass = CarriedEstimate>
 [[gnu::always_inline]] inline int32_t RunModelHours(SimulationState& state, const ModelParameters& parameters,
-                                                    SineSource sines, Caller& caller) {
+                                                    SineSource sines, Caller& caller, Pass&& pass = Pass{}) {
   const RunTerms terms = RunTermsOf(state, parameters, sines);
   if (!caller.AfterTerms(state)) return 0;
   for (int32_t hour = 0; hour != parameters.hours; ++hour) {
     caller.BeforeHour(hour);
-    ModelHour(state, terms, hour);
+    pass.Hour(state, terms, hour);
     if (!caller.AfterHour(hour, state)) return hour + 1;
   }
   return parameters.hours;

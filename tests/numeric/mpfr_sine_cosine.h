@@ -1,4 +1,5 @@
-// The sine and cosine tests' reference, in MPFR, sharing no code with
+// The sine and cosine tests' reference, in MPFR (and the conversion of
+// values to and from MPFR by their bits, which other references share), sharing no code with
 // what it checks: the argument reduced by the nearest multiple of the
 // 66-bit pi's half in MPFR's exact arithmetic, and the sine or cosine of
 // the rest rounded to 64 bits. Values go in and out by their bits, read
@@ -80,7 +81,6 @@ class MpfrSineCosine {
     return text;
   }
 
- private:
   // value = significand * 2^(exponent - 16383 - 63), normal, subnormal or zero.
   static void SetFromBits(mpfr_t out, numeric::Extended x) {
     const uint64_t significand = numeric::SignificandOf(x);
@@ -109,5 +109,7 @@ class MpfrSineCosine {
     const auto word = static_cast<uint16_t>((mpfr_signbit(value) ? 0x8000 : 0) | (exponent - 1 + 16383));
     return numeric::ExtendedFromBits(word, significand);
   }
+
+ private:
   mpfr_t pi66_, halfPi_, x_, quotient_, n_, rest_, four_, result_;
 };

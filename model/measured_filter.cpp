@@ -1,0 +1,82 @@
+#include "model/measured_filter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "model/energy_balance_filter.h"
+#include "model/natural_log.h"
+#include "model/solar_geometry.h"
+
+namespace {
+
+using numeric::Extended;
+using numeric::Narrow;
+using numeric::Widen;
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// ln(2 pi), from 2 pi's nearest extended value (pi's, 0xC90FDAA22168C235,
+// doubled) by the same logarithm: the same bits everywhere.
+Extended LnTwoPi() { return NaturalLog(numeric::ExtendedFromParts(0x4001, 0xC90FDAA22168C235)); }
+
+}  // namespace
+
+int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int reasonSize) {
+  if (series.count < 0) {
+    std::snprintf(reason, static_cast<size_t>(reasonSize), "a count of %ld measurements", static_cast<long>(series.count));
+    return 0;
+  }
+  if (series.count > 0 && (series.hours == nullptr || series.temperatures == nullptr)) {
+    std::snprintf(reason, static_cast<size_t>(reasonSize), "%ld measurements, and their %s a null pointer",
+                  static_cast<long>(series.count), series.hours == nullptr ? "hours" : "temperatures");
+    return 0;
+  }
+  for (int32_t i = 0; i < series.count; ++i) {
+    const int32_t hour = series.hours[i];
+    const double temperature = series.temperatures[i];
+    const char* problem = nullptr;
+    if (hour < 0) {
+      problem = "an hour below 0";
+    } else if (i > 0 && hour <= series.hours[i - 1]) {
+      problem = hour == series.hours[i - 1] ? "an hour given twice" : "an hour before the one above it";
+    } else if (!std::isfinite(temperature)) {
+      problem = "a temperature that is not a finite number";
+    }
+    if (problem != nullptr) {
+      std::snprintf(reason, static_cast<size_t>(reasonSize), "measurement %ld (hour %ld, %.17g K): %s",
+                    static_cast<long>(i), static_cast<long>(hour), temperature, problem);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void MeasuredFilter::Hour(SimulationState& s, const RunTerms& terms, int32_t hourNumber) {
+  SolarGeometry(s, terms.site, hourNumber);
+  PredictTemperature(s, terms.flux);
+  if (next < series.count && series.hours[next] == hourNumber) {
+    const double z = series.temperatures[next++];
+    // The classic correction with z for the carried estimate: the same
+    // operations, the same stores.
+    const Extended variance = Widen(s.errorCovariance) + Widen(s.measurementNoise);
+    s.gain = Narrow(Widen(s.errorCovariance) / variance);
+    const Extended innovation = Widen(z) - Widen(s.predictedTemperature);
+    s.estimatedTemperature = Narrow(innovation * Widen(s.gain) + Widen(s.predictedTemperature));
+    s.errorCovariance = Narrow((Widen(1.0) - Widen(s.gain)) * Widen(s.errorCovariance));
+    likelihoodTerms = likelihoodTerms + (NaturalLog(variance) + innovation * innovation / variance);
+    ++used;
+    hour = FilterHour{true, z, Narrow(innovation), Narrow(variance)};
+  } else {
+    s.gain = 0.0;
+    s.estimatedTemperature = s.predictedTemperature;
+    hour = FilterHour{false, kNoValue, kNoValue, kNoValue};
+  }
+  s.observedTemperature = s.estimatedTemperature;
+}
+
+double LogLikelihood(const MeasuredFilter& filter) {
+  if (filter.used == 0) return 0.0;
+  const Extended sum = numeric::FromInteger(filter.used) * LnTwoPi() + filter.likelihoodTerms;
+  return Narrow(-(sum / Widen(2.0)));
+}

@@ -1,0 +1,57 @@
+// The filter with a record of measured temperatures: every hour predicts
+// as the classic run does (the flux, then the prediction from the last
+// estimate); an hour with a measurement z corrects with it (the gain, the
+// estimate ((z - prediction) x gain) + prediction, the variance
+// (1 - gain) x variance, in the classic order and precision); an hour
+// without one takes no correction (the estimate is the prediction, the
+// variance the predicted one, the gain 0). An empty record is the model's
+// free run. The classic run corrects every hour with its own previous
+// estimate instead (model/energy_balance_filter.h), and stays as it is.
+//
+// Of the measured hours it keeps the likelihood of the record:
+//   ln L = -1/2 (n ln(2 pi) + sum of (ln S + v^2 / S))
+// over the n hours used, v the innovation z - prediction and S its
+// variance, the predicted variance plus R; every term in extended
+// arithmetic, in hour order.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model_hour.h"
+#include "numeric/extended.h"
+
+// The record: hours whole, 0 or more, strictly increasing, with finite
+// temperatures (K); checked before a run (MeasurementProblem).
+struct MeasurementSeries {
+  const int32_t* hours;
+  const double* temperatures;
+  int32_t count;
+};
+
+// The first entry of the series that a run does not take, with the reason
+// ("hour -1: below 0"), or -1.
+int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int reasonSize);
+
+// What the filter reports of an hour beyond the state's fields (the gain
+// and the variance are the state's).
+struct FilterHour {
+  bool measured;
+  double measurement;         // z, K; NaN without one
+  double innovation;          // z - prediction, K; NaN without one
+  double innovationVariance;  // S, K^2; NaN without one
+};
+
+// A run's pass through the record, and the likelihood so far: the pass
+// that RunModelHours makes each hour (model/run_loop.h).
+struct MeasuredFilter {
+  MeasurementSeries series;
+  int32_t next = 0;  // the first measurement not yet reached
+  int32_t used = 0;
+  numeric::Extended likelihoodTerms = numeric::Widen(0.0);
+  FilterHour hour{};
+
+  void Hour(SimulationState& state, const RunTerms& terms, int32_t hourNumber);
+};
+
+// ln L of the measurements used so far (0 for none), as a double.
+double LogLikelihood(const MeasuredFilter& filter);
