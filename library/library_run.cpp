@@ -7,6 +7,7 @@
 
 #include "library/environment_switch.h"
 #include "library/library_parameters.h"
+#include "model/measured_filter.h"
 #include "model/model_hour.h"
 #include "model/run_loop.h"
 #include "model/run_statistics.h"
@@ -74,9 +75,10 @@ bool Checked(const sunheat_parameters* given, ModelParameters& parameters, char*
   return true;
 }
 
-// The first options' size: the release that brought them knew the stop
-// flag alone.
-constexpr size_t kFirstOptionsSize = offsetof(sunheat_run_options, stop) + sizeof(sunheat_run_options::stop);
+// The first options' size: the release that brought them, the stop flag
+// and the measurements.
+constexpr size_t kFirstOptionsSize =
+    offsetof(sunheat_run_options, measurement_temperatures) + sizeof(sunheat_run_options::measurement_temperatures);
 
 // Whether options of the given size are refused (with the reason): sizes
 // from the first options' to this library's are some release's.
@@ -95,15 +97,30 @@ bool OptionsSizeRefused(size_t size, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
 // return, for a size no release had.
 bool OptionsOf(const sunheat_run_options* given, sunheat_run_options& options, char* reasonBuffer, size_t reasonSize,
                sunheat_outcome& ending) {
-  options = sunheat_run_options{sizeof options, nullptr};
+  options = sunheat_run_options{sizeof options, nullptr, 0, 0, nullptr, nullptr};
   if (given == nullptr) return true;
   char reason[SUNHEAT_REASON_CAPACITY];
   if (OptionsSizeRefused(given->size, reason)) {
     ending = Refused(reason, reasonBuffer, reasonSize);
     return false;
   }
-  options.stop = given->stop;
+  options = *given;
+  if (options.with_measurements != 0) {
+    char problem[SUNHEAT_REASON_CAPACITY - 32];
+    const MeasurementSeries series{options.measurement_hours, options.measurement_temperatures,
+                                   options.measurement_count};
+    if (MeasurementProblem(series, problem, sizeof problem) >= 0) {
+      std::snprintf(reason, sizeof reason, "the measurements: %s", problem);
+      ending = Refused(reason, reasonBuffer, reasonSize);
+      return false;
+    }
+  }
   return true;
+}
+
+// The options' measurements as the model's series.
+MeasurementSeries SeriesOf(const sunheat_run_options& options) {
+  return MeasurementSeries{options.measurement_hours, options.measurement_temperatures, options.measurement_count};
 }
 
 // Whether the caller asked the run to stop: an atomic read of its flag, so
@@ -154,12 +171,18 @@ struct Watched {
 // a complete run, or the one the loop ended with.
 template <typename Entry>
 sunheat_outcome RunWith(const ModelParameters& parameters, const sunheat_run_options& options, Entry& entry,
-                        char* reasonBuffer, size_t reasonSize) {
+                        char* reasonBuffer, size_t reasonSize, MeasuredFilter* filter = nullptr) {
   SimulationState state{};
   InitialiseState(state, parameters);
   Watched<Entry> watched{entry, options.stop,
                          RunEnding{reasonBuffer, reasonSize, Ended(SUNHEAT_COMPLETE, -1, parameters.hours)}};
-  RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched);
+  if (options.with_measurements != 0) {
+    // The entry's own filter where it reads the filter's hours, else one here.
+    MeasuredFilter local{SeriesOf(options)};
+    RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched, filter != nullptr ? *filter : local);
+  } else {
+    RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched);
+  }
   return watched.ending.outcome;
 }
 
@@ -289,6 +312,72 @@ sunheat_outcome sunheat_run_summary_with(const sunheat_parameters* given, const 
                              values.lastTemperature,
                              values.meanNetRadiation,
                              values.highestSinElevation};
+  return outcome;
+}
+
+sunheat_outcome sunheat_run_filter(const sunheat_parameters* given, const sunheat_run_options* givenOptions,
+                                   const sunheat_columns* columns, const sunheat_filter_columns* filterColumns,
+                                   sunheat_filter_summary* summary, char* reasonBuffer, size_t reasonSize) noexcept {
+  const EnvironmentSwitch environment;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  ModelParameters parameters;
+  sunheat_run_options options;
+  sunheat_outcome ending;
+  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
+      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
+    return ending;
+  }
+  if (options.with_measurements == 0) {
+    return Refused("sunheat_run_filter: the options have no measurements (with_measurements 0)", reasonBuffer,
+                   reasonSize);
+  }
+  const struct {
+    const char* name;
+    bool given;
+    int32_t capacity;
+  } destinations[] = {
+      {"columns", columns != nullptr, columns != nullptr ? columns->capacity : 0},
+      {"filter's columns", filterColumns != nullptr, filterColumns != nullptr ? filterColumns->capacity : 0}};
+  for (const auto& destination : destinations) {
+    if (destination.given && destination.capacity < parameters.hours) {
+      std::snprintf(reason, sizeof reason, "sunheat_run_filter: the %s hold %ld rows, the run has %ld",
+                    destination.name, static_cast<long>(destination.capacity), static_cast<long>(parameters.hours));
+      return Refused(reason, reasonBuffer, reasonSize);
+    }
+  }
+  MeasuredFilter filter{SeriesOf(options)};
+  struct IntoFilterColumns {
+    const MeasuredFilter& filter;
+    double* values[kReportedValues];
+    double* of[5];
+    bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
+      const ReportedValues row = ReportedValuesOf(state);
+      for (int column = 0; column < kReportedValues; ++column) {
+        if (values[column] != nullptr) values[column][hour] = row.of[column];
+      }
+      const FilterHour& f = filter.hour;
+      const double filterValues[5] = {state.errorCovariance, state.gain, f.measurement, f.innovation,
+                                      f.innovationVariance};
+      for (int column = 0; column < 5; ++column) {
+        if (of[column] != nullptr) of[column][hour] = filterValues[column];
+      }
+      return true;
+    }
+  } into{filter, {}, {}};
+  if (columns != nullptr) {
+    double* const to[kReportedValues] = {columns->day,         columns->temperature,    columns->sin_elevation,
+                                         columns->declination, columns->sin_hour_angle, columns->net_radiation};
+    for (int column = 0; column < kReportedValues; ++column) into.values[column] = to[column];
+  }
+  if (filterColumns != nullptr) {
+    double* const to[5] = {filterColumns->variance, filterColumns->gain, filterColumns->measurement,
+                           filterColumns->innovation, filterColumns->innovation_variance};
+    for (int column = 0; column < 5; ++column) into.of[column] = to[column];
+  }
+  const sunheat_outcome outcome = RunWith(parameters, options, into, reasonBuffer, reasonSize, &filter);
+  if (outcome.ending == SUNHEAT_COMPLETE && summary != nullptr) {
+    *summary = sunheat_filter_summary{filter.used, LogLikelihood(filter)};
+  }
   return outcome;
 }
 

@@ -264,6 +264,21 @@ typedef struct sunheat_run_options {
    * run then ends SUNHEAT_STOPPED after the hour it was read at (hour
    * and rows as for a sink that stops). */
   const volatile int32_t* stop;
+  /* A record of measured temperatures for the filter. With
+   * with_measurements 0 (as set up) the run is the classic one, whose
+   * filter corrects every hour with its own previous estimate: the
+   * program's table. Nonzero: the filter takes the measurement_count
+   * measurements (hours whole, 0 or more, strictly increasing; finite
+   * temperatures, K): an hour with a measurement corrects with it, an hour
+   * without takes no correction (its estimate is the prediction); none at
+   * all is the model's free run. Measurements at or past the run's last
+   * hour are not used. A record a run cannot take is refused with a
+   * reason naming its first bad entry ("measurement 2 (hour 3, 290 K): an
+   * hour given twice"). The arrays are read during the call alone. */
+  int32_t with_measurements;
+  int32_t measurement_count;
+  const int32_t* measurement_hours;
+  const double* measurement_temperatures;
 } sunheat_run_options;
 
 /* Sets up options of the caller's size, every option absent; 1, or 0 with
@@ -284,6 +299,32 @@ sunheat_outcome sunheat_run_columns_with(const sunheat_parameters* parameters, c
                                          size_t reason_size) SUNHEAT_NOEXCEPT;
 sunheat_outcome sunheat_run_summary_with(const sunheat_parameters* parameters, const sunheat_run_options* options,
                                          sunheat_summary* summary, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
+/* Since 1.1: what the filter does each hour of a run with measurements:
+ * arrays of at least capacity doubles, hour h at index h; a null array is
+ * not filled. Frozen. */
+typedef struct sunheat_filter_columns {
+  double* variance;            /* P after the hour, K^2 */
+  double* gain;                /* K; 0 at an hour without a measurement */
+  double* measurement;         /* z, K; NaN at an hour without one */
+  double* innovation;          /* z - the prediction, K; NaN without one */
+  double* innovation_variance; /* S, the predicted P plus R, K^2; NaN without one */
+  int32_t capacity;
+} sunheat_filter_columns;
+
+/* How well the run explains its measurements. Frozen. */
+typedef struct sunheat_filter_summary {
+  int32_t measurements_used; /* those before the run's last hour */
+  double log_likelihood;     /* ln L = -1/2 sum (ln(2 pi S) + v^2 / S); 0 with none */
+} sunheat_filter_summary;
+
+/* A run with measurements (options->with_measurements nonzero; refused
+ * otherwise): the row's values into columns, the filter's into filter,
+ * the likelihood into summary, each where not null; the capacities at
+ * least the hours. The summary is filled only when the run is complete. */
+sunheat_outcome sunheat_run_filter(const sunheat_parameters* parameters, const sunheat_run_options* options,
+                                   const sunheat_columns* columns, const sunheat_filter_columns* filter,
+                                   sunheat_filter_summary* summary, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
 
 /* Since 1.1: what the library's numbers and records mean, for bindings
  * and messages, so that no other language restates them. */

@@ -678,6 +678,8 @@ TEST(CInterface, AStopFlagEndsARunAtTheNextHour) {
   volatile int32_t stop = 0;
   options.stop = &stop;
   sunheat_summary withFlag, without;
+  std::memset(&withFlag, 0, sizeof withFlag);  // the padding too: compared by their bytes
+  std::memset(&without, 0, sizeof without);
   ASSERT_EQ(sunheat_run_summary_with(&parameters, &options, &withFlag, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
   ASSERT_EQ(sunheat_run_summary(&parameters, &without, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
   EXPECT_EQ(std::memcmp(&withFlag, &without, sizeof without), 0);
@@ -728,7 +730,7 @@ TEST(CInterface, AStopFlagEndsARunAtTheNextHour) {
 // by every entry; the sizes from the first options' to this library's
 // are taken.
 TEST(CInterface, TheRunOptionsSizeIsHeldToTheReleasesSizes) {
-  const size_t first = offsetof(sunheat_run_options, stop) + sizeof(void*);
+  const size_t first = offsetof(sunheat_run_options, measurement_temperatures) + sizeof(void*);
   const std::string refusal = ", outside this library's " + std::to_string(first) + " to " +
                               std::to_string(sizeof(sunheat_run_options)) +
                               ": set them up with SUNHEAT_RUN_OPTIONS_INIT";
@@ -754,6 +756,110 @@ TEST(CInterface, TheRunOptionsSizeIsHeldToTheReleasesSizes) {
               taken ? SUNHEAT_COMPLETE : SUNHEAT_INVALID_PARAMETERS);
     EXPECT_EQ(reason, expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The filter with measurements through the C interface: a measurement
+// every hour equal to the previous estimate is the classic run, bit for
+// bit; the columns entry with the same options gives the filter entry's
+// values; the likelihood is the innovations' Gaussian one; a bad record
+// is refused naming its entry, and the filter entry wants measurements.
+TEST(CInterface, TheFilterTakesMeasurements) {
+  char reason[SUNHEAT_REASON_CAPACITY];
+  sunheat_parameters parameters = Exact();
+  ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "1000", reason, sizeof reason), 1);
+  const int hours = 1000;
+  std::vector<double> classic(hours);
+  sunheat_columns columns{};
+  columns.temperature = classic.data();
+  columns.capacity = hours;
+  ASSERT_EQ(sunheat_run_columns(&parameters, &columns, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+
+  std::vector<int32_t> at(hours);
+  std::vector<double> measured(hours);
+  for (int h = 0; h < hours; ++h) {
+    at[static_cast<size_t>(h)] = h;
+    measured[static_cast<size_t>(h)] = h == 0 ? 300.0 : classic[static_cast<size_t>(h) - 1];
+  }
+  sunheat_run_options options;
+  SUNHEAT_RUN_OPTIONS_INIT(&options);
+  options.with_measurements = 1;
+  options.measurement_count = hours;
+  options.measurement_hours = at.data();
+  options.measurement_temperatures = measured.data();
+  std::vector<double> temperature(hours), variance(hours), innovation(hours), innovationVariance(hours);
+  sunheat_columns values{};
+  values.temperature = temperature.data();
+  values.capacity = hours;
+  sunheat_filter_columns filter{};
+  filter.variance = variance.data();
+  filter.innovation = innovation.data();
+  filter.innovation_variance = innovationVariance.data();
+  filter.capacity = hours;
+  sunheat_filter_summary summary{};
+  ASSERT_EQ(sunheat_run_filter(&parameters, &options, &values, &filter, &summary, reason, sizeof reason).ending,
+            SUNHEAT_COMPLETE)
+      << reason;
+  EXPECT_EQ(std::memcmp(temperature.data(), classic.data(), sizeof(double) * hours), 0);
+  EXPECT_EQ(summary.measurements_used, hours);
+  long double sum = 0;
+  for (int h = 0; h < hours; ++h) {
+    const long double s = innovationVariance[static_cast<size_t>(h)], v = innovation[static_cast<size_t>(h)];
+    sum += std::log(2 * M_PIl * s) + v * v / s;
+  }
+  EXPECT_NEAR(summary.log_likelihood, static_cast<double>(-sum / 2), std::fabs(static_cast<double>(sum)) * 1e-13);
+
+  // Every 24th hour, 5 K warmer: the columns entry with the same options
+  // gives the same temperatures; an unmeasured hour has no innovation.
+  std::vector<int32_t> daily;
+  std::vector<double> warmer;
+  for (int h = 6; h < hours; h += 24) {
+    daily.push_back(h);
+    warmer.push_back(classic[static_cast<size_t>(h)] + 5);
+  }
+  options.measurement_count = static_cast<int32_t>(daily.size());
+  options.measurement_hours = daily.data();
+  options.measurement_temperatures = warmer.data();
+  ASSERT_EQ(sunheat_run_filter(&parameters, &options, &values, &filter, &summary, reason, sizeof reason).ending,
+            SUNHEAT_COMPLETE);
+  EXPECT_EQ(summary.measurements_used, static_cast<int32_t>(daily.size()));
+  EXPECT_TRUE(std::isnan(innovation[7]));
+  EXPECT_FALSE(std::isnan(innovation[6]));
+  std::vector<double> again(hours);
+  columns.temperature = again.data();
+  ASSERT_EQ(sunheat_run_columns_with(&parameters, &options, &columns, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+  EXPECT_EQ(std::memcmp(again.data(), temperature.data(), sizeof(double) * hours), 0);
+  EXPECT_NE(std::memcmp(again.data(), classic.data(), sizeof(double) * hours), 0);
+
+  // Refusals, each with its reason.
+  const int32_t twice[] = {0, 3, 3};
+  const double three[] = {290, 291, 292};
+  options.measurement_count = 3;
+  options.measurement_hours = twice;
+  options.measurement_temperatures = three;
+  EXPECT_EQ(sunheat_run_filter(&parameters, &options, nullptr, nullptr, &summary, reason, sizeof reason).ending,
+            SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "the measurements: measurement 2 (hour 3, 292 K): an hour given twice");
+  EXPECT_EQ(sunheat_run_summary_with(&parameters, &options, nullptr, reason, sizeof reason).ending,
+            SUNHEAT_INVALID_PARAMETERS);
+  options.with_measurements = 0;
+  EXPECT_EQ(sunheat_run_filter(&parameters, &options, nullptr, nullptr, &summary, reason, sizeof reason).ending,
+            SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "sunheat_run_filter: the options have no measurements (with_measurements 0)");
+  options.with_measurements = 1;
+  options.measurement_count = 0;
+  filter.capacity = hours - 1;
+  EXPECT_EQ(sunheat_run_filter(&parameters, &options, nullptr, &filter, nullptr, reason, sizeof reason).ending,
+            SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "sunheat_run_filter: the filter's columns hold 999 rows, the run has 1000");
+  filter.capacity = hours;
+  EXPECT_EQ(sunheat_run_filter(&parameters, &options, nullptr, &filter, &summary, reason, sizeof reason).ending,
+            SUNHEAT_COMPLETE);
+  EXPECT_EQ(summary.measurements_used, 0);
+  EXPECT_EQ(summary.log_likelihood, 0.0);
 }
 
 }  // namespace
