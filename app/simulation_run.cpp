@@ -1,11 +1,13 @@
 #include "app/simulation_run.h"
 
+#include "model/measured_filter.h"
 #include "model/model_hour.h"
 #include "model/run_loop.h"
 #include "numeric/extended.h"
-#include "process/check_io.h"
 #include "output/text_channel.h"
+#include "process/check_io.h"
 #include "process/failure_frame.h"
+#include "table/filter_columns.h"
 #include "table/table_writer.h"
 
 namespace {
@@ -29,7 +31,41 @@ struct TableRows {
   }
 };
 
+// The rows of a run with measurements, with the filter's columns where
+// asked.
+struct MeasuredRows {
+  const MeasuredFilter& filter;
+  bool filterColumns;
+  bool AfterTerms(const SimulationState&) {
+    if (filterColumns) {
+      WriteHeaderWithFilter();
+    } else {
+      WriteHeader();
+    }
+    CheckIo();
+    return true;
+  }
+  void BeforeHour(int32_t) {}
+  bool AfterHour(int32_t, const SimulationState& s) {
+    const TableRow row = WidenedRow(ReportedValuesOf(s).of);
+    if (filterColumns) {
+      const FilterHour& f = filter.hour;
+      WriteRowWithFilter(row, {s.errorCovariance, s.gain, f.measurement, f.innovation, f.innovationVariance});
+    } else {
+      WriteRow(row);
+    }
+    CheckIo();
+    return true;
+  }
+};
+
 }  // namespace
+
+void RunMeasuredTable(SimulationState& state, const ModelParameters& parameters, MeasuredFilter& filter,
+                      bool filterColumns) {
+  MeasuredRows rows{filter, filterColumns};
+  RunModelHours(state, parameters, SineSource::CorrectlyRounded, rows, filter);
+}
 
 void RunTable(SimulationState& state, const ModelParameters& parameters, SineSource sines,
               void (*beforePass)(int32_t hour)) {

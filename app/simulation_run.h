@@ -29,6 +29,14 @@ void RunTable(SimulationState& state, void (*beforePass)(int32_t hour) = nullptr
 void RunTable(SimulationState& state, const ModelParameters& parameters, SineSource sines,
               void (*beforePass)(int32_t hour) = nullptr);
 
+struct MeasuredFilter;
+
+// The table of a run whose filter takes measurements (the filter given,
+// its series in place): the same header and rows, the filter's pass each
+// hour, and the filter's columns after the six where asked.
+void RunMeasuredTable(SimulationState& state, const ModelParameters& parameters, MeasuredFilter& filter,
+                      bool filterColumns);
+
 // Start-up: the failure handler, the run environment, the start-up hook,
 // the failure objects, the initial state (from the parameters).
 void StartRun(const RunHooks& hooks, SimulationState& state, const ModelParameters& parameters = kExactRun);

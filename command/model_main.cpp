@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "app/simulation_run.h"
+#include "command/measurement_record.h"
 #include "command/model_options.h"
 #include "command/run_summary.h"
+#include "model/measured_filter.h"
 #include "process/failure_report.h"
 #include "process/plain_output.h"
 
@@ -15,7 +17,8 @@ namespace {
 
 void PrintUsage(FILE* out) {
   std::fputs(
-      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters | --list-parameters]\n"
+      "usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--measurements FILE [--filter-columns]]\n"
+      "                     [--summary [--no-header] | --print-parameters | --list-parameters]\n"
       "Writes the hourly table of the sunheat model with these parameters to standard output;\n"
       "with none, the exact table that sunheat writes. Each value is a decimal number, rounded\n"
       "once to the precision the parameter has in the run. Exit status: 0 a complete table,\n"
@@ -30,6 +33,12 @@ void PrintUsage(FILE* out) {
       "                           the lowest and highest temperature and their hours, the mean and last\n"
       "                           temperature, the mean net radiation, the highest sine of the elevation\n"
       "  --no-header              the summary line without its header, for a study's further runs\n"
+      "  --measurements FILE      a record of measured temperatures for the filter (- for standard input):\n"
+      "                           lines of hour;temperature (K) or hour,temperature, a header, # comments;\n"
+      "                           an hour with a measurement corrects with it, one without takes none\n"
+      "                           (no measurements: the free run); --summary adds the record's likelihood\n"
+      "  --filter-columns         with --measurements, the table adds the filter's columns: variance, gain,\n"
+      "                           measurement, innovation, innovation variance\n"
       "  --print-parameters       print the parameters as a command line that reads back to them, and stop\n"
       "  --list-parameters        list the parameters' options, one a line: name, meaning, accepted,\n"
       "                           the exact run's value, separated by tabs (for tools), and stop\n"
@@ -64,13 +73,24 @@ int main(int argc, char** argv) {
     ListParameterOptions(stdout);
     return EndPlainOutput("sunheat-model");
   }
+  // The record read whole before anything is written: a bad one ends with
+  // its line and reason, and status 2, as a bad option does.
+  static MeasurementRecord record;
+  if (options.measurements != nullptr && !ReadMeasurementRecord(options.measurements, record)) return 2;
+  MeasuredFilter filter{record.Series()};
   if (options.summary) {
     static SimulationState state;  // every field starts at 0
     StartRun(RunHooks{}, state, options.model.parameters);
     // A study's standard output is its table: a report there would be
     // read as one of its lines.
     SendReportsToStandardError();
-    RunSummary(options, state, !options.noHeader);
+    RunSummary(options, state, !options.noHeader, options.measurements != nullptr ? &filter : nullptr);
+    EndRun();
+  }
+  if (options.measurements != nullptr) {
+    static SimulationState state;  // every field starts at 0
+    StartRun(RunHooks{}, state, options.model.parameters);
+    RunMeasuredTable(state, options.model.parameters, filter, options.filterColumns);
     EndRun();
   }
   RunSimulation(RunHooks{}, options.model.parameters, SineSource::CorrectlyRounded);

@@ -33,6 +33,23 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
       options.noHeader = true;
       continue;
     }
+    if (std::strcmp(argument, "--filter-columns") == 0) {
+      options.filterColumns = true;
+      continue;
+    }
+    if (std::strncmp(argument, "--measurements=", 15) == 0) {
+      options.measurements = argument + 15;
+      continue;
+    }
+    if (std::strcmp(argument, "--measurements") == 0) {
+      if (i + 1 >= count) {
+        std::snprintf(message, sizeof message,
+                      "%s: --measurements: no file given; accepted: a file, or - for standard input", program);
+        return false;
+      }
+      options.measurements = arguments[++i];
+      continue;
+    }
     char quoted[kQuotedTextCapacity];
     QuoteText(argument, quoted);
     if (std::strncmp(argument, "--", 2) != 0) {
@@ -49,6 +66,15 @@ bool ReadModelOptions(const char* program, int count, char** arguments, ModelOpt
   if (options.noHeader && !options.summary) {
     std::snprintf(message, sizeof message, "%s: --no-header: only with --summary (the table always has its header)",
                   program);
+    return false;
+  }
+  if (options.measurements != nullptr && options.measurements[0] == '\0') {
+    std::snprintf(message, sizeof message,
+                  "%s: --measurements: an empty file name; accepted: a file, or - for standard input", program);
+    return false;
+  }
+  if (options.filterColumns && (options.measurements == nullptr || options.summary)) {
+    std::snprintf(message, sizeof message, "%s: --filter-columns: only with --measurements, for the table", program);
     return false;
   }
   // What no single value shows: the noises both 0.

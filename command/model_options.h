@@ -19,6 +19,11 @@ struct ModelOptions {
   bool listParameters;  // the parameters' options as a table, for tools
   bool summary;   // one summary line instead of the table
   bool noHeader;  // and without its header
+  // A record of measurements for the filter (a file, or "-" for standard
+  // input), or null for the classic run; and whether the table adds the
+  // filter's columns.
+  const char* measurements;
+  bool filterColumns;
 };
 
 inline constexpr int kOptionMessageCapacity = kArgumentMessageCapacity;

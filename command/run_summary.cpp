@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/measured_filter.h"
 #include "model/model_hour.h"
 #include "model/run_loop.h"
 #include "model/run_statistics.h"
@@ -34,7 +35,7 @@ void PutWhole(int32_t value) {
 
 // The parameters' columns: the latitude twice, in degrees and in
 // radians, both as numbers, whether it was given in degrees or in radians.
-void WriteSummaryHeader() {
+void WriteSummaryHeader(bool measured) {
   for (int i = 0; i < kModelParameterCount; ++i) {
     if (i > 0) PutChar(';');
     PutText(kParameterOptions[i].name);
@@ -46,11 +47,15 @@ void WriteSummaryHeader() {
     PutChar(';');
     PutText(kSummaryFactTable[i].column);
   }
+  for (int i = 0; measured && i < kFilterSummaryFacts; ++i) {
+    PutChar(';');
+    PutText(kFilterSummaryFactTable[i].column);
+  }
   EndLine();
   CheckIo();
 }
 
-void RunSummary(const ModelOptions& options, SimulationState& state, bool header) {
+void RunSummary(const ModelOptions& options, SimulationState& state, bool header, MeasuredFilter* filter) {
   const ModelParameters& parameters = options.model.parameters;
   struct Statistics {
     RunStatistics of = StartStatistics();
@@ -61,12 +66,16 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
       return true;
     }
   } statistics;
-  RunModelHours(state, parameters, SineSource::CorrectlyRounded, statistics);
+  if (filter != nullptr) {
+    RunModelHours(state, parameters, SineSource::CorrectlyRounded, statistics, *filter);
+  } else {
+    RunModelHours(state, parameters, SineSource::CorrectlyRounded, statistics);
+  }
   const SummaryValues summary = SummaryOf(statistics.of);
 
   // Nothing is written before the run is complete: a run that fails
   // leaves no line, and no header, in a study's table.
-  if (header) WriteSummaryHeader();
+  if (header) WriteSummaryHeader(filter != nullptr);
   // The latitude in degrees from its radians, in extended arithmetic, the
   // same on every backend; the hours as the whole number; the others as
   // given, each a decimal number.
@@ -97,6 +106,12 @@ void RunSummary(const ModelOptions& options, SimulationState& state, bool header
   PutNumber(summary.meanNetRadiation);
   PutChar(';');
   PutNumber(summary.highestSinElevation);
+  if (filter != nullptr) {
+    PutChar(';');
+    PutWhole(filter->used);
+    PutChar(';');
+    PutNumber(LogLikelihood(*filter));
+  }
   EndLine();
   CheckIo();
 }

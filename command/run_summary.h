@@ -21,4 +21,8 @@
 // from them, the run environment loaded), then writes the header (where
 // asked) and the summary line, each with CR LF, into the channel, and
 // checks them. A run that fails writes neither.
-void RunSummary(const ModelOptions& options, SimulationState& state, bool header);
+// With a filter (its record in place), the run is the filter's with
+// measurements, and the line adds the measurements used and the record's
+// log likelihood.
+struct MeasuredFilter;
+void RunSummary(const ModelOptions& options, SimulationState& state, bool header, MeasuredFilter* filter = nullptr);

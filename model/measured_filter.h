@@ -55,3 +55,17 @@ struct MeasuredFilter {
 
 // ln L of the measurements used so far (0 for none), as a double.
 double LogLikelihood(const MeasuredFilter& filter);
+
+// What a summary adds for a run with measurements: each one's name as
+// bindings use it, its column, meaning and unit.
+struct FilterSummaryFact {
+  const char* name;
+  const char* column;
+  const char* meaning;
+  const char* unit;
+};
+inline constexpr int kFilterSummaryFacts = 2;
+inline constexpr FilterSummaryFact kFilterSummaryFactTable[kFilterSummaryFacts] = {
+    {"measurements_used", "measurements used", "the measurements before the run's last hour", "1"},
+    {"log_likelihood", "log likelihood", "ln L of the measurements used, Gaussian in the innovations", "1"},
+};

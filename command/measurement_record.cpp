@@ -1,0 +1,49 @@
+#include "command/measurement_record.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "parameters/measurement_text.h"
+#include "text/quoted_text.h"
+
+namespace {
+
+// The whole stream, or false with errno's reason.
+bool ReadAll(FILE* in, std::vector<char>& text) {
+  char block[65536];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.insert(text.end(), block, block + got);
+  return std::ferror(in) == 0;
+}
+
+}  // namespace
+
+bool ReadMeasurementRecord(const char* path, MeasurementRecord& record) {
+  const bool standardInput = std::strcmp(path, "-") == 0;
+  const char* shown = standardInput ? "standard input" : path;
+  std::vector<char> text;
+  FILE* in = standardInput ? stdin : std::fopen(path, "rb");
+  bool read = in != nullptr && ReadAll(in, text);
+  const int error = errno;
+  if (in != nullptr && !standardInput) std::fclose(in);
+  if (!read) {
+    char quoted[kQuotedTextCapacity];
+    QuoteText(shown, quoted);
+    std::fprintf(stderr, "sunheat-model: --measurements %s: %s\n", quoted, std::strerror(error));
+    return false;
+  }
+  const int32_t capacity = MeasurementCapacity(text.data(), text.size());
+  record.hours.resize(static_cast<size_t>(capacity));
+  record.temperatures.resize(static_cast<size_t>(capacity));
+  int32_t count = 0, line = 0;
+  char reason[kMeasurementReasonCapacity];
+  if (!ReadMeasurementText(text.data(), text.size(), record.hours.data(), record.temperatures.data(), capacity, count,
+                           line, reason)) {
+    std::fprintf(stderr, "%s:%ld: %s\n", shown, static_cast<long>(line), reason);
+    return false;
+  }
+  record.hours.resize(static_cast<size_t>(count));
+  record.temperatures.resize(static_cast<size_t>(count));
+  return true;
+}
