@@ -262,11 +262,11 @@ check "a summary run that overflows: status 1, nothing on standard output, the r
 "$model" --help > "$work/help"
 for name in latitude hours initial-temperature process-noise measurement-noise initial-variance transition \
             stefan-boltzmann solar-intensity heat-factor year-hours declination-amplitude print-parameters summary \
-            no-header; do
+            no-header measurements filter-columns; do
   check "--help names --$name" grep -q -- "--$name" "$work/help"
 done
-check "--help's usage line names --summary, --no-header and the listings" \
-  grep -qF 'usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--summary [--no-header] | --print-parameters | --list-parameters]' "$work/help"
+check "--help's usage lines name the measurements, --summary, --no-header and the listings" \
+  sh -c "head -n 2 '$work/help' | tr '\n' ' ' | tr -s ' ' | grep -qF 'usage: sunheat-model [--NAME VALUE | --NAME=VALUE]... [--measurements FILE [--filter-columns]] [--summary [--no-header] | --print-parameters | --list-parameters]'"
 check "--version" sh -c "'$model' --version | grep -q '^sunheat-model (sunheat) '"
 
 finish
