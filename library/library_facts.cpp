@@ -3,8 +3,10 @@
 // layout, the summary's fields from the run's statistics.
 #include <iterator>
 
+#include "model/measured_filter.h"
 #include "model/run_statistics.h"
 #include "sunheat/sunheat.h"
+#include "table/filter_columns.h"
 #include "table/row_layout.h"
 #include "table/table_writer.h"
 
@@ -41,6 +43,24 @@ int sunheat_summary_field_count(void) noexcept { return kSummaryFactCount; }
 int sunheat_describe_summary_field(int index, sunheat_value_info* info) noexcept {
   if (info == nullptr || index < 0 || index >= kSummaryFactCount) return 0;
   const SummaryFact& fact = kSummaryFactTable[index];
+  *info = sunheat_value_info{fact.name, fact.column, fact.meaning, fact.unit};
+  return 1;
+}
+
+int sunheat_filter_column_count(void) noexcept { return kFilterFields; }
+
+int sunheat_describe_filter_column(int index, sunheat_value_info* info) noexcept {
+  if (info == nullptr || index < 0 || index >= kFilterFields) return 0;
+  const FilterColumnFacts& facts = kFilterColumnFacts[index];
+  *info = sunheat_value_info{facts.name, facts.column, facts.meaning, facts.unit};
+  return 1;
+}
+
+int sunheat_filter_summary_field_count(void) noexcept { return kFilterSummaryFacts; }
+
+int sunheat_describe_filter_summary_field(int index, sunheat_value_info* info) noexcept {
+  if (info == nullptr || index < 0 || index >= kFilterSummaryFacts) return 0;
+  const FilterSummaryFact& fact = kFilterSummaryFactTable[index];
   *info = sunheat_value_info{fact.name, fact.column, fact.meaning, fact.unit};
   return 1;
 }

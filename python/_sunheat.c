@@ -184,8 +184,8 @@ static PyObject* columns(PyObject* self, PyObject* args) {
   destinations.sin_hour_angle = to[4];
   destinations.net_radiation = to[5];
   destinations.capacity = parameters.hours;
-  Py_BEGIN_ALLOW_THREADS outcome =
-      sunheat_run_columns_with(&parameters, &flag.options, &destinations, reason, sizeof reason);
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run_columns_with(&parameters, &flag.options, &destinations, reason, sizeof reason);
   Py_END_ALLOW_THREADS
   result = outcome_tuple(outcome, reason);
 done:
@@ -244,32 +244,174 @@ static PyObject* table(PyObject* self, PyObject* args) {
   memcpy(text.bytes, sunheat_header_text(), header);
   memcpy(text.bytes + header, "\r\n", 2);
   text.length = header + 2;
-  Py_BEGIN_ALLOW_THREADS outcome =
-      sunheat_run_with(&parameters, &flag.options, append_row, &text, 1, reason, sizeof reason);
-  Py_END_ALLOW_THREADS release_stop(&flag);
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run_with(&parameters, &flag.options, append_row, &text, 1, reason, sizeof reason);
+  Py_END_ALLOW_THREADS
+  release_stop(&flag);
   if (text.length != text.capacity && _PyBytes_Resize(&bytes, (Py_ssize_t)text.length) != 0) return NULL;
   return Py_BuildValue("(NN)", bytes, outcome_tuple(outcome, reason));
 }
 
-/* summary(settings) -> (values or None, outcome) */
+/* A buffer view of a contiguous array of the given item size and format,
+ * holding at least `count` items; writable where asked. 1, or 0 with an
+ * error naming it. */
+static int take_array(PyObject* array, Py_buffer* view, Py_ssize_t itemsize, const char* format, Py_ssize_t count,
+                      int writable, const char* name) {
+  if (PyObject_GetBuffer(array, view, (writable ? PyBUF_WRITABLE : 0) | PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) {
+    return 0;
+  }
+  if (view->itemsize != itemsize || view->format == NULL || strcmp(view->format, format) != 0 ||
+      view->len < itemsize * count) {
+    PyBuffer_Release(view);
+    PyErr_Format(PyExc_ValueError, "filter: %s must hold %zd values of format %s", name, count, format);
+    return 0;
+  }
+  return 1;
+}
+
+/* summary(settings[, hours, temperatures[, stop]]) -> (values or None,
+ * outcome): with measurements (int32 hours, float64 temperatures), the
+ * filter's run, and the values end with the measurements used and the log
+ * likelihood (0 and 0.0 without). */
 static PyObject* summary(PyObject* self, PyObject* args) {
+  PyObject *settings, *stop = Py_None, *hours = Py_None, *temperatures = Py_None;
+  Py_buffer hour_view, temperature_view;
+  int hours_held = 0, temperatures_held = 0;
   sunheat_parameters parameters;
   sunheat_summary values;
+  sunheat_filter_summary filtered;
   sunheat_outcome outcome;
   char reason[SUNHEAT_REASON_CAPACITY] = "";
+  PyObject* result = NULL;
+  struct stop_flag flag;
   int ok;
   (void)self;
-  struct stop_flag flag;
-  ok = set_up_from(args, &parameters, &flag, reason, sizeof reason);
+  if (!PyArg_ParseTuple(args, "O|OOO", &settings, &hours, &temperatures, &stop)) return NULL;
+  ok = set_up(settings, &parameters, reason, sizeof reason);
   if (ok < 0) return NULL;
   if (ok == 0) return Py_BuildValue("(ON)", Py_None, refused(reason));
-  Py_BEGIN_ALLOW_THREADS outcome = sunheat_run_summary_with(&parameters, &flag.options, &values, reason, sizeof reason);
-  Py_END_ALLOW_THREADS release_stop(&flag);
-  if (outcome.ending != SUNHEAT_COMPLETE) return Py_BuildValue("(ON)", Py_None, outcome_tuple(outcome, reason));
-  return Py_BuildValue("((ddidididddd)N)", values.latitude_degrees, parameters.latitude, (int)parameters.hours,
-                       values.lowest_temperature, (int)values.lowest_hour, values.highest_temperature,
-                       (int)values.highest_hour, values.mean_temperature, values.last_temperature,
-                       values.mean_net_radiation, values.highest_sin_elevation, outcome_tuple(outcome, reason));
+  if (!take_stop(stop, &flag)) return NULL;
+  memset(&filtered, 0, sizeof filtered);
+  if (hours != Py_None) {
+    Py_ssize_t count;
+    if (PyObject_GetBuffer(hours, &hour_view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) goto done;
+    hours_held = 1;
+    count = hour_view.len / (Py_ssize_t)sizeof(int32_t);
+    if (hour_view.itemsize != (Py_ssize_t)sizeof(int32_t) || count > INT32_MAX) {
+      PyErr_SetString(PyExc_ValueError, "summary: the hours must be int32 values");
+      goto done;
+    }
+    if (!take_array(temperatures, &temperature_view, sizeof(double), "d", count, 0, "the temperatures")) goto done;
+    temperatures_held = 1;
+    flag.options.with_measurements = 1;
+    flag.options.measurement_count = (int32_t)count;
+    flag.options.measurement_hours = (const int32_t*)hour_view.buf;
+    flag.options.measurement_temperatures = (const double*)temperature_view.buf;
+  }
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run_summary_with(&parameters, &flag.options, &values, reason, sizeof reason);
+  if (outcome.ending == SUNHEAT_COMPLETE && flag.options.with_measurements) {
+    outcome = sunheat_run_filter(&parameters, &flag.options, NULL, NULL, &filtered, reason, sizeof reason);
+  }
+  Py_END_ALLOW_THREADS
+  if (outcome.ending != SUNHEAT_COMPLETE) {
+    result = Py_BuildValue("(ON)", Py_None, outcome_tuple(outcome, reason));
+  } else {
+    result = Py_BuildValue("((ddidididdddid)N)", values.latitude_degrees, parameters.latitude, (int)parameters.hours,
+                           values.lowest_temperature, (int)values.lowest_hour, values.highest_temperature,
+                           (int)values.highest_hour, values.mean_temperature, values.last_temperature,
+                           values.mean_net_radiation, values.highest_sin_elevation, (int)filtered.measurements_used,
+                           filtered.log_likelihood, outcome_tuple(outcome, reason));
+  }
+done:
+  if (hours_held) PyBuffer_Release(&hour_view);
+  if (temperatures_held) PyBuffer_Release(&temperature_view);
+  release_stop(&flag);
+  return result;
+}
+
+/* filter(settings, columns, filter_columns, hours, temperatures[, stop])
+ * -> (outcome, measurements_used, log_likelihood): a run whose filter
+ * takes the measurements (int32 hours, float64 temperatures, the same
+ * length); columns six float64 arrays or None, filter_columns five. */
+static PyObject* filter_run(PyObject* self, PyObject* args) {
+  PyObject *settings, *arrays, *filter_arrays, *hours, *temperatures, *stop = Py_None;
+  Py_buffer views[11], hour_view, temperature_view;
+  int held[11] = {0};
+  double* to[11] = {NULL};
+  int hours_held = 0, temperatures_held = 0, i, ok;
+  sunheat_parameters parameters;
+  sunheat_columns columns;
+  sunheat_filter_columns filter;
+  sunheat_filter_summary summary;
+  sunheat_outcome outcome;
+  struct stop_flag flag;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  PyObject* result = NULL;
+  Py_ssize_t count;
+  (void)self;
+  if (!PyArg_ParseTuple(args, "OO!O!OO|O", &settings, &PyTuple_Type, &arrays, &PyTuple_Type, &filter_arrays, &hours,
+                        &temperatures, &stop)) {
+    return NULL;
+  }
+  if (PyTuple_GET_SIZE(arrays) != 6 || PyTuple_GET_SIZE(filter_arrays) != 5) {
+    PyErr_SetString(PyExc_ValueError, "filter: six columns and five filter columns, arrays or None");
+    return NULL;
+  }
+  ok = set_up(settings, &parameters, reason, sizeof reason);
+  if (ok < 0) return NULL;
+  if (ok == 0) return Py_BuildValue("(Nid)", refused(reason), 0, 0.0);
+  if (!take_stop(stop, &flag)) return NULL;
+  for (i = 0; i < 11; ++i) {
+    PyObject* array = i < 6 ? PyTuple_GET_ITEM(arrays, i) : PyTuple_GET_ITEM(filter_arrays, i - 6);
+    if (array == Py_None) continue;
+    if (!take_array(array, &views[i], sizeof(double), "d", parameters.hours, 1, "a column")) goto done;
+    held[i] = 1;
+    to[i] = (double*)views[i].buf;
+  }
+  if (PyObject_GetBuffer(hours, &hour_view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) goto done;
+  hours_held = 1;
+  count = hour_view.len / (Py_ssize_t)sizeof(int32_t);
+  if (hour_view.itemsize != (Py_ssize_t)sizeof(int32_t) || hour_view.format == NULL ||
+      (strcmp(hour_view.format, "i") != 0 && strcmp(hour_view.format, "=i") != 0) || count > INT32_MAX) {
+    PyErr_SetString(PyExc_ValueError, "filter: the hours must be int32 values");
+    goto done;
+  }
+  if (!take_array(temperatures, &temperature_view, sizeof(double), "d", count, 0, "the temperatures")) goto done;
+  temperatures_held = 1;
+  memset(&columns, 0, sizeof columns);
+  columns.day = to[0];
+  columns.temperature = to[1];
+  columns.sin_elevation = to[2];
+  columns.declination = to[3];
+  columns.sin_hour_angle = to[4];
+  columns.net_radiation = to[5];
+  columns.capacity = parameters.hours;
+  memset(&filter, 0, sizeof filter);
+  filter.variance = to[6];
+  filter.gain = to[7];
+  filter.measurement = to[8];
+  filter.innovation = to[9];
+  filter.innovation_variance = to[10];
+  filter.capacity = parameters.hours;
+  flag.options.with_measurements = 1;
+  flag.options.measurement_count = (int32_t)count;
+  flag.options.measurement_hours = (const int32_t*)hour_view.buf;
+  flag.options.measurement_temperatures = (const double*)temperature_view.buf;
+  memset(&summary, 0, sizeof summary);
+  Py_BEGIN_ALLOW_THREADS
+  outcome = sunheat_run_filter(&parameters, &flag.options, &columns, &filter, &summary, reason, sizeof reason);
+  Py_END_ALLOW_THREADS
+  result =
+      Py_BuildValue("(Nid)", outcome_tuple(outcome, reason), (int)summary.measurements_used, summary.log_likelihood);
+done:
+  for (i = 0; i < 11; ++i) {
+    if (held[i]) PyBuffer_Release(&views[i]);
+  }
+  if (hours_held) PyBuffer_Release(&hour_view);
+  if (temperatures_held) PyBuffer_Release(&temperature_view);
+  release_stop(&flag);
+  return result;
 }
 
 /* A list of the library's value descriptions, (name, column, meaning,
@@ -305,10 +447,12 @@ static PyObject* facts(PyObject* self, PyObject* unused) {
   (void)self;
   (void)unused;
   return Py_BuildValue(
-      "{s:N,s:N,s:N,s:N,s:N,s:i}", "columns", value_infos(sunheat_column_count(), sunheat_describe_column), "summary",
-      value_infos(sunheat_summary_field_count(), sunheat_describe_summary_field), "parameters",
-      value_infos(sunheat_parameter_count(), sunheat_describe_parameter_value), "endings", names(sunheat_ending_name),
-      "faults", names(sunheat_fault_name), "row_length", sunheat_row_text_length());
+      "{s:N,s:N,s:N,s:N,s:N,s:N,s:N,s:i}", "columns", value_infos(sunheat_column_count(), sunheat_describe_column),
+      "summary", value_infos(sunheat_summary_field_count(), sunheat_describe_summary_field), "parameters",
+      value_infos(sunheat_parameter_count(), sunheat_describe_parameter_value), "filter_columns",
+      value_infos(sunheat_filter_column_count(), sunheat_describe_filter_column), "filter_summary",
+      value_infos(sunheat_filter_summary_field_count(), sunheat_describe_filter_summary_field), "endings",
+      names(sunheat_ending_name), "faults", names(sunheat_fault_name), "row_length", sunheat_row_text_length());
 }
 
 static PyMethodDef methods[] = {
@@ -318,7 +462,9 @@ static PyMethodDef methods[] = {
     {"check", check, METH_VARARGS, "check(settings) -> (ok, reason, hours)"},
     {"columns", columns, METH_VARARGS, "columns(settings, arrays[, stop]) -> outcome"},
     {"table", table, METH_VARARGS, "table(settings[, stop]) -> (bytes, outcome)"},
-    {"summary", summary, METH_VARARGS, "summary(settings[, stop]) -> (values, outcome)"},
+    {"summary", summary, METH_VARARGS, "summary(settings[, hours, temperatures[, stop]]) -> (values, outcome)"},
+    {"filter", filter_run, METH_VARARGS,
+     "filter(settings, columns, filter_columns, hours, temperatures[, stop]) -> (outcome, used, log_likelihood)"},
     {NULL, NULL, 0, NULL},
 };
 

@@ -366,6 +366,15 @@ int sunheat_describe_summary_field(int index, sunheat_value_info* info) SUNHEAT_
  * (the latitude's "degrees"; the record holds radians). */
 int sunheat_describe_parameter_value(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
 
+/* The filter's columns (sunheat_filter_columns' order; the columns
+ * sunheat-model --filter-columns adds) and its summary's fields
+ * (sunheat_filter_summary's order; the columns --summary adds with
+ * --measurements). */
+int sunheat_filter_column_count(void) SUNHEAT_NOEXCEPT;
+int sunheat_describe_filter_column(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
+int sunheat_filter_summary_field_count(void) SUNHEAT_NOEXCEPT;
+int sunheat_describe_filter_summary_field(int index, sunheat_value_info* info) SUNHEAT_NOEXCEPT;
+
 #if defined(__cplusplus)
 } /* extern "C" */
 #endif

@@ -43,7 +43,7 @@ import numpy
 from . import _sunheat
 
 __all__ = ["run", "table", "summary", "study", "parameters", "ParameterError", "ArithmeticFault", "COLUMNS",
-           "UNITS", "__version__"]
+           "FILTER_COLUMNS", "UNITS", "__version__"]
 
 __version__ = _sunheat.version()
 
@@ -193,7 +193,7 @@ def _frame(values, rows, settings):
     import pandas
 
     index = pandas.RangeIndex(rows, name="hour")
-    frame = pandas.DataFrame({name: values[name][:rows] for name in COLUMNS}, index=index, copy=False)
+    frame = pandas.DataFrame({name: column[:rows] for name, column in values.items()}, index=index, copy=False)
     frame.attrs["parameters"] = _used(settings)
     frame.attrs["units"] = dict(UNITS)
     frame.attrs["parameter_units"] = dict(_PARAMETER_UNITS)
@@ -206,7 +206,7 @@ def _used(settings):
     return {keyword: given.get(option, exact) for keyword, (option, _m, _a, exact) in zip(_KEYWORDS, _DESCRIPTIONS)}
 
 
-def run(*, as_frame=True, **parameters):
+def run(*, as_frame=True, measurements=None, **parameters):
     """Runs the model and returns every hour's six values, each the double the run stores.
 
     Parameters
@@ -214,13 +214,22 @@ def run(*, as_frame=True, **parameters):
     as_frame : bool, default True
         A pandas DataFrame indexed by hour; False for a dict of numpy
         float64 arrays keyed by column.
+    measurements : Series, DataFrame, (hours, temperatures) or array, optional
+        A record of measured temperatures (K) for the filter: a Series
+        indexed by hour, a DataFrame with hour and temperature columns,
+        a pair of arrays, or one array by hour (NaN: no measurement).
+        An hour with a measurement corrects with it, one without takes
+        no correction; an empty record is the free run. None: the
+        classic run, whose filter corrects with its own estimate.
 {parameters}
     Returns
     -------
     pandas.DataFrame or dict of numpy.ndarray
-        The columns {columns}, one row per hour. The frame's attrs hold
-        the parameters as the run took them ("parameters"), the columns'
-        units ("units") and the parameters' ("parameter_units").
+        The columns {columns}, one row per hour; with measurements, the
+        filter's too ({filter_columns}). The frame's attrs hold the
+        parameters as the run took them ("parameters"), the columns'
+        units ("units") and the parameters' ("parameter_units"); with
+        measurements, "measurements_used" and "log_likelihood".
 
     Raises
     ------
@@ -235,13 +244,26 @@ def run(*, as_frame=True, **parameters):
     ok, reason, hours = _sunheat.check(settings)
     if not ok:
         raise ParameterError(reason)
-    values = {name: numpy.empty(hours, dtype=numpy.float64) for name in COLUMNS}
-    outcome = _interruptible(_sunheat.columns, settings, tuple(values[name] for name in COLUMNS))
+    names = COLUMNS if measurements is None else COLUMNS + FILTER_COLUMNS
+    values = {name: numpy.empty(hours, dtype=numpy.float64) for name in names}
+    filtered = None
+    if measurements is None:
+        outcome = _interruptible(_sunheat.columns, settings, tuple(values[name] for name in COLUMNS))
+    else:
+        record = _measurements(measurements)
+        outcome, *filtered = _interruptible(_sunheat.filter, settings, tuple(values[name] for name in COLUMNS),
+                                            tuple(values[name] for name in FILTER_COLUMNS), *record)
     ending, fault, hour, rows = _refuse(outcome)
     if ending == _ARITHMETIC_FAULT:
-        made = {name: values[name][:rows] for name in COLUMNS}
+        made = {name: values[name][:rows] for name in names}
         raise ArithmeticFault(_FAULT_KINDS[fault], hour, _frame(values, rows, settings) if as_frame else made)
-    return _frame(values, rows, settings) if as_frame else values
+    if not as_frame:
+        return values
+    frame = _frame(values, rows, settings)
+    if filtered is not None:
+        frame.attrs["units"].update(_FILTER_UNITS)
+        frame.attrs.update(zip(_FILTER_SUMMARY, filtered))
+    return frame
 
 
 def table(**parameters):
@@ -272,6 +294,50 @@ def table(**parameters):
     return data
 
 
+# The filter's columns and summary fields, for a run with measurements.
+FILTER_COLUMNS = tuple(name for name, _column, _meaning, _unit in _FACTS["filter_columns"])
+_FILTER_UNITS = {name: unit for name, _column, _meaning, unit in _FACTS["filter_columns"]}
+_FILTER_SUMMARY = tuple(name for name, _column, _meaning, _unit in _FACTS["filter_summary"])
+
+
+def _measurements(measurements):
+    """A record of measurements as the library takes it: int32 hours and
+    float64 temperatures. Taken: a pandas Series indexed by hour, a
+    DataFrame with hour and temperature columns (or its index the hour), a
+    pair (hours, temperatures), or one array of temperatures indexed by
+    hour; a NaN temperature is no measurement."""
+    import pandas
+
+    if isinstance(measurements, pandas.DataFrame):
+        if "temperature" not in measurements.columns:
+            raise ParameterError("measurements: a DataFrame needs a temperature column")
+        hours = measurements["hour"] if "hour" in measurements.columns else measurements.index
+        temperatures = measurements["temperature"]
+    elif isinstance(measurements, pandas.Series):
+        hours, temperatures = measurements.index, measurements
+    elif isinstance(measurements, tuple) and len(measurements) == 2:
+        hours, temperatures = measurements
+    else:
+        temperatures = numpy.asarray(measurements, dtype=numpy.float64)
+        if temperatures.ndim != 1:
+            raise ParameterError(f"measurements: one array of temperatures by hour, not {temperatures.ndim} dimensions")
+        hours = numpy.arange(len(temperatures))
+    hours = numpy.asarray(hours)
+    try:
+        temperatures = numpy.asarray(temperatures, dtype=numpy.float64)
+    except (TypeError, ValueError):
+        raise ParameterError("measurements: temperatures that are not numbers") from None
+    if hours.shape != temperatures.shape or hours.ndim != 1:
+        raise ParameterError(f"measurements: {hours.size} hours and {temperatures.size} temperatures")
+    given = ~numpy.isnan(temperatures)
+    hours, temperatures = hours[given], temperatures[given]
+    if hours.dtype.kind not in "iuf" or (hours.size and hours.dtype.kind == "f" and not numpy.all(hours == numpy.floor(hours))):
+        raise ParameterError("measurements: the hours must be whole numbers")
+    if hours.size and (hours.min() < -2**31 or hours.max() > 2**31 - 1):
+        raise ParameterError("measurements: an hour beyond 2147483647")
+    return numpy.ascontiguousarray(hours, dtype=numpy.int32), numpy.ascontiguousarray(temperatures)
+
+
 # The summary's results by the library's names, after the latitude (its
 # first summary field, which the parameters give here).
 _SUMMARY_RESULTS = tuple(name for name, _column, _meaning, _unit in _FACTS["summary"][1:])
@@ -283,7 +349,7 @@ _SUMMARY_KEYS = (("latitude", "latitude_radians") + tuple(keyword for keyword in
                  + _SUMMARY_RESULTS)
 
 
-def _summary_of(settings, values):
+def _summary_of(settings, values, measured=False):
     """The summary's dict: the parameters as given (the latitude in degrees,
     as given, and in radians), then the run's results."""
     used = _used(settings)
@@ -299,21 +365,26 @@ def _summary_of(settings, values):
         else:
             result[keyword] = float(text)
     result.update(zip(_SUMMARY_RESULTS, values[3:]))
+    if measured:
+        result.update(zip(_FILTER_SUMMARY, values[3 + len(_SUMMARY_RESULTS):]))
     return result
 
 
-def summary(**parameters):
+def summary(*, measurements=None, **parameters):
     """What sunheat-model --summary reports of a run, as a dict of numbers.
 
     Parameters
     ----------
+    measurements : Series, DataFrame, (hours, temperatures) or array, optional
+        A record of measured temperatures for the filter, as run() takes it.
 {parameters}
     Returns
     -------
     dict of str to float or int
         The parameters by keyword, as given (the latitude in degrees as
         given, and latitude_radians as the run holds it; the hours), then
-        {results}
+        {results} With measurements, measurements_used and log_likelihood
+        (ln L of the record, Gaussian in the filter's innovations).
 
     Raises
     ------
@@ -325,11 +396,12 @@ def summary(**parameters):
         Ctrl-C: the run stops at its next hour and nothing is returned.
     """
     settings = _settings(parameters)
-    values, outcome = _interruptible(_sunheat.summary, settings)
+    record = () if measurements is None else _measurements(measurements)
+    values, outcome = _interruptible(_sunheat.summary, settings, *(record or (None, None)))
     ending, fault, hour, _rows = _refuse(outcome)
     if ending == _ARITHMETIC_FAULT:
         raise ArithmeticFault(_FAULT_KINDS[fault], hour, None)
-    return _summary_of(settings, values)
+    return _summary_of(settings, values, measured=bool(record))
 
 
 def study(sets, *, workers=None, progress=False):
@@ -338,7 +410,8 @@ def study(sets, *, workers=None, progress=False):
     Parameters
     ----------
     sets : iterable of dict
-        Each a run's parameters by keyword, as summary() takes them.
+        Each a run's parameters by keyword, as summary() takes them, with
+        its measurements where it has some.
     workers : int, optional
         Runs at a time; the machine's cores where not given.
     progress : bool or callable, default False
@@ -360,7 +433,12 @@ def study(sets, *, workers=None, progress=False):
     """
     import pandas
 
-    all_settings = [_settings(dict(parameters)) for parameters in sets]
+    all_settings, records = [], []
+    for parameters in sets:
+        parameters = dict(parameters)
+        measurements = parameters.pop("measurements", None)
+        all_settings.append(_settings(parameters))
+        records.append(() if measurements is None else _measurements(measurements))
     total = len(all_settings)
     workers = workers or os.cpu_count() or 1
     if workers < 1:
@@ -369,7 +447,8 @@ def study(sets, *, workers=None, progress=False):
     stop = array.array("i", [0])
     results = [None] * total
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers, thread_name_prefix="sunheat study") as pool:
-        futures = {pool.submit(_sunheat.summary, settings, stop): index for index, settings in enumerate(all_settings)}
+        futures = {pool.submit(_sunheat.summary, settings, *(record or (None, None)), stop): index
+                   for index, (settings, record) in enumerate(zip(all_settings, records))}
         try:
             for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
                 results[futures[future]] = future.result()
@@ -382,12 +461,13 @@ def study(sets, *, workers=None, progress=False):
         finally:
             report(None)
     rows = []
-    for settings, (values, outcome) in zip(all_settings, results):
+    for settings, record, (values, outcome) in zip(all_settings, records, results):
         ending, fault, hour, _rows = _refuse(outcome)
         if ending == _ARITHMETIC_FAULT:
             raise ArithmeticFault(_FAULT_KINDS[fault], hour, None)
-        rows.append(_summary_of(settings, values))
-    return pandas.DataFrame(rows, columns=list(_SUMMARY_KEYS))
+        rows.append(_summary_of(settings, values, measured=bool(record)))
+    measured = any(records)
+    return pandas.DataFrame(rows, columns=list(_SUMMARY_KEYS + (_FILTER_SUMMARY if measured else ())))
 
 
 def _progress(progress, total):
@@ -457,12 +537,15 @@ _PARAMETER_SIGNATURE = [
     inspect.Parameter(keyword, inspect.Parameter.KEYWORD_ONLY, default=_exact_default(exact))
     for keyword, (_name, _meaning, _accepted, exact) in zip(_KEYWORDS, _DESCRIPTIONS)
 ]
-run.__doc__ = run.__doc__.replace("{parameters}", _PARAMETER_DOCS).replace("{columns}", ", ".join(COLUMNS))
+run.__doc__ = (run.__doc__.replace("{parameters}", _PARAMETER_DOCS).replace("{columns}", ", ".join(COLUMNS))
+               .replace("{filter_columns}", ", ".join(FILTER_COLUMNS)))
 table.__doc__ = table.__doc__.replace("{parameters}", _PARAMETER_DOCS)
 summary.__doc__ = summary.__doc__.replace("{parameters}", _PARAMETER_DOCS).replace(
     "{results}", textwrap.fill(", ".join(f"{name} ({unit})" for name, unit in _SUMMARY_UNITS.items()) + ".",
                                width=70, subsequent_indent=" " * 8))
+_MEASUREMENTS_PARAMETER = inspect.Parameter("measurements", inspect.Parameter.KEYWORD_ONLY, default=None)
 run.__signature__ = inspect.Signature(
-    [inspect.Parameter("as_frame", inspect.Parameter.KEYWORD_ONLY, default=True)] + _PARAMETER_SIGNATURE)
+    [inspect.Parameter("as_frame", inspect.Parameter.KEYWORD_ONLY, default=True), _MEASUREMENTS_PARAMETER]
+    + _PARAMETER_SIGNATURE)
 table.__signature__ = inspect.Signature(_PARAMETER_SIGNATURE)
-summary.__signature__ = inspect.Signature(_PARAMETER_SIGNATURE)
+summary.__signature__ = inspect.Signature([_MEASUREMENTS_PARAMETER] + _PARAMETER_SIGNATURE)

@@ -1,16 +1,20 @@
 from decimal import Decimal
 from fractions import Fraction
-from typing import Callable, Iterable, Literal, Mapping, Union, overload
+from typing import Callable, Iterable, Literal, Mapping, Sequence, Union, overload
 
 import numpy
 import pandas
 
 __version__: str
 COLUMNS: tuple[str, ...]
+FILTER_COLUMNS: tuple[str, ...]
 UNITS: dict[str, str]
 
 # A parameter's value: a number, or the option's own text ("0.89011792rad").
 Value = Union[float, int, str, Decimal, Fraction]
+# A record of measured temperatures: a Series by hour, a DataFrame with hour
+# and temperature columns, (hours, temperatures), or one array by hour.
+Measurements = Union[pandas.Series, pandas.DataFrame, tuple[object, object], Sequence[float], numpy.ndarray]
 
 class ParameterError(ValueError): ...
 
@@ -24,6 +28,7 @@ class ArithmeticFault(ArithmeticError):
 def run(
     *,
     as_frame: Literal[True] = ...,
+    measurements: Measurements | None = ...,
     latitude: Value = ...,
     hours: Value = ...,
     initial_temperature: Value = ...,
@@ -41,6 +46,7 @@ def run(
 def run(
     *,
     as_frame: Literal[False],
+    measurements: Measurements | None = ...,
     latitude: Value = ...,
     hours: Value = ...,
     initial_temperature: Value = ...,
@@ -71,6 +77,7 @@ def table(
 ) -> bytes: ...
 def summary(
     *,
+    measurements: Measurements | None = ...,
     latitude: Value = ...,
     hours: Value = ...,
     initial_temperature: Value = ...,
@@ -85,7 +92,7 @@ def summary(
     declination_amplitude: Value = ...,
 ) -> dict[str, float]: ...
 def study(
-    sets: Iterable[Mapping[str, Value]],
+    sets: Iterable[Mapping[str, Value | Measurements]],
     *,
     workers: int | None = ...,
     progress: bool | Callable[[int, int], object] = ...,

@@ -237,7 +237,7 @@ def test_help_lists_every_parameter_from_the_one_table():
             assert f"Unit: {unit}. Accepted: {' '.join(accepted.split())}." in doc
     for entry_point in (sunheat.run, sunheat.table, sunheat.summary):
         signature = inspect.signature(entry_point)
-        named = [name for name in signature.parameters if name != "as_frame"]
+        named = [name for name in signature.parameters if name not in ("as_frame", "measurements")]
         assert named == keywords
         assert all(p.kind is inspect.Parameter.KEYWORD_ONLY for p in signature.parameters.values())
         for section in ("Parameters\n    ----------", "Returns\n    -------", "Raises\n    ------"):
@@ -261,7 +261,8 @@ def test_the_stub_names_the_librarys_keywords():
     functions = [node for node in tree.body if isinstance(node, ast.FunctionDef)]
     for name in ("run", "table", "summary"):
         for function in (f for f in functions if f.name == name):
-            named = [argument.arg for argument in function.args.kwonlyargs if argument.arg != "as_frame"]
+            named = [argument.arg for argument in function.args.kwonlyargs
+                     if argument.arg not in ("as_frame", "measurements")]
             assert named == keywords, name
     assert {f.name for f in functions} >= {"run", "table", "summary", "study", "parameters"}
 
@@ -478,3 +479,102 @@ def test_a_studys_progress_shows_on_standard_error(capsys):
     sunheat.study([dict(hours=10)] * 3, progress=True)
     shown = capsys.readouterr().err
     assert "3" in shown and ("sunheat.study" in shown)
+
+
+def test_measuring_the_previous_estimate_every_hour_is_the_classic_run():
+    """The classic filter corrects with its own previous estimate: given
+    that as a measurement every hour, the filter with measurements makes
+    the same doubles, bit for bit, through the library."""
+    classic = sunheat.run(as_frame=False, hours=3000)
+    previous = numpy.concatenate(([300.0], classic["temperature"][:-1]))
+    measured = sunheat.run(hours=3000, measurements=previous)
+    for name in sunheat.COLUMNS:
+        assert measured[name].to_numpy().tobytes() == classic[name].tobytes(), name
+    assert measured.attrs["measurements_used"] == 3000
+    assert list(measured.columns) == list(sunheat.COLUMNS) + list(sunheat.FILTER_COLUMNS)
+
+
+def test_a_record_in_any_form_gives_the_same_run_and_the_programs_numbers():
+    hours = [0, 6, 12, 30, 31]
+    temperatures = [300.0, 295.5, 301.25, 290.125, 289.0]
+    import pandas
+
+    forms = [
+        pandas.Series(temperatures, index=hours),
+        pandas.DataFrame({"hour": hours, "temperature": temperatures}),
+        pandas.DataFrame({"temperature": temperatures}, index=pandas.Index(hours, name="hour")),
+        (numpy.array(hours), numpy.array(temperatures)),
+        [temperatures[hours.index(h)] if h in hours else numpy.nan for h in range(32)],
+    ]
+    frames = [sunheat.run(hours=48, measurements=form) for form in forms]
+    for frame in frames[1:]:
+        assert frame.to_numpy().tobytes() == frames[0].to_numpy().tobytes()
+    frame = frames[0]
+    assert numpy.isnan(frame.innovation[7]) and not numpy.isnan(frame.innovation[6])
+    assert (frame.gain[[h for h in range(48) if h not in hours]] == 0).all()
+    # The program's table and summary for the same record.
+    with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False) as record:
+        record.write("hour,temperature\n" + "".join(f"{h},{t!r}\n" for h, t in zip(hours, temperatures)))
+    try:
+        table = model("--hours", "48", "--measurements", record.name, "--filter-columns").stdout.decode()
+        line = model("--hours", "48", "--measurements", record.name, "--summary").stdout.decode().splitlines()
+    finally:
+        os.unlink(record.name)
+    rows = [row.split(";") for row in table.splitlines()[1:]]
+    assert len(rows) == 48
+    for hour, row in enumerate(rows):
+        assert float(row[1]) == pytest.approx(frame.temperature[hour], rel=1e-14)
+        assert float(row[6]) == pytest.approx(frame.variance[hour], rel=1e-14)
+        assert (row[9] == "") == numpy.isnan(frame.innovation[hour])
+    fields = dict(zip(line[0].split(";"), line[1].split(";")))
+    summary = sunheat.summary(hours=48, measurements=forms[0])
+    assert summary["measurements_used"] == int(fields["measurements used"]) == 5 == frame.attrs["measurements_used"]
+    assert summary["log_likelihood"] == pytest.approx(float(fields["log likelihood"]), rel=1e-14)
+    assert summary["log_likelihood"] == frame.attrs["log_likelihood"]
+    # Computed here from the filter's columns.
+    used = frame.dropna(subset=["innovation"])
+    expected = -0.5 * numpy.sum(numpy.log(2 * numpy.pi * used.innovation_variance)
+                                + used.innovation**2 / used.innovation_variance)
+    assert summary["log_likelihood"] == pytest.approx(expected, rel=1e-12)
+
+
+def test_no_record_or_one_past_the_run_is_the_free_run():
+    free = sunheat.run(hours=200, measurements=([], []))
+    beyond = sunheat.run(hours=200, measurements=pandas_series({200: 290.0, 500: 291.0}))
+    assert free.to_numpy().tobytes() == beyond.to_numpy().tobytes()
+    assert (free.temperature.to_numpy() != sunheat.run(hours=200).temperature.to_numpy())[1:].all()
+    assert free.attrs["measurements_used"] == 0 and free.attrs["log_likelihood"] == 0.0
+
+
+def pandas_series(mapping):
+    import pandas
+
+    return pandas.Series(mapping)
+
+
+@pytest.mark.parametrize(
+    "measurements, words",
+    [
+        (([0, 3, 3], [1.0, 2.0, 3.0]), "the measurements: measurement 2 (hour 3, 3 K): an hour given twice"),
+        (([0, -2], [1.0, 2.0]), "the measurements: measurement 1 (hour -2, 2 K): an hour below 0"),
+        (([5, 4], [1.0, 2.0]), "the measurements: measurement 1 (hour 4, 2 K): an hour before the one above it"),
+        (([0, 1], [1.0, float("inf")]), "the measurements: measurement 1 (hour 1, inf K): a temperature that is not"),
+        (([0, 1.5], [1.0, 2.0]), "measurements: the hours must be whole numbers"),
+        (([0, 1], [1.0]), "measurements: 2 hours and 1 temperatures"),
+        (([2**31], [1.0]), "measurements: an hour beyond 2147483647"),
+        (numpy.ones((2, 2)), "measurements: one array of temperatures by hour, not 2 dimensions"),
+    ],
+)
+def test_a_record_the_filter_cannot_take_is_a_parameter_error(measurements, words):
+    with pytest.raises(sunheat.ParameterError) as refused:
+        sunheat.run(hours=10, measurements=measurements)
+    assert str(refused.value).startswith(words)
+    with pytest.raises(sunheat.ParameterError):
+        sunheat.summary(hours=10, measurements=measurements)
+
+
+def test_a_study_takes_each_sets_record():
+    sets = [dict(hours=100, latitude=10, measurements=([5, 50], [290.0, 295.0])), dict(hours=100, latitude=20)]
+    frame = sunheat.study(sets)
+    assert frame.measurements_used[0] == 2 and numpy.isnan(frame.measurements_used[1])
+    assert frame.log_likelihood[0] == sunheat.summary(**sets[0])["log_likelihood"]
