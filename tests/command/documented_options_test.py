@@ -54,8 +54,17 @@ def main():
             problems.append(f"manual page: --{name} is not among the options")
         elif manual_exact[name] != exact:
             problems.append(f"manual page: --{name}'s exact run is {manual_exact[name]!r}, the program's {exact!r}")
+    # The command's own options that take a value (a file): no parameter,
+    # in the manual as an option all the same, and in --help.
+    own = {"measurements"}
+    usage = subprocess.run([model, "--help"], capture_output=True, text=True, check=True).stdout
+    for name in own:
+        if name not in manual_exact:
+            problems.append(f"manual page: --{name} is not among the options")
+        if f"--{name}" not in usage:
+            problems.append(f"--help: --{name} is not named")
     for name in manual_exact:
-        if name not in parameters:
+        if name not in parameters and name not in own:
             problems.append(f"manual page: --{name} takes a value but is no parameter")
 
     for problem in problems:
