@@ -48,6 +48,16 @@ full=("--latitude -33.87 --process-noise 2 --year-hours 2000"
       "--latitude 78.2 --solar-intensity 1000.5 --heat-factor 0.0025 --declination-amplitude 45"
       "--latitude 0 --initial-temperature 250 --measurement-noise 1e-3 --stefan-boltzmann 4.9e-8")
 
+# A record of measurements for the filter (every 7th hour, a daily wave
+# and a little more), made once here and read from standard input by every
+# build: its table with the filter's columns and its summary with the
+# likelihood, byte for byte.
+awk 'BEGIN { print "hour;temperature"
+             for (h = 3; h < 9000; h += 7) printf "%d;%.3f\n", h, 285 + 12 * sin(h * 0.2618) + (h % 5) * 0.4 }' \
+  > "$work/record.csv"
+measured=("--latitude 40.7 --hours 8766 --measurements - --filter-columns"
+          "--latitude -20 --hours 8766 --process-noise 0.05 --measurements - --summary")
+
 # The table into FILE and its status. A run whose arithmetic overflows ends
 # in the failure report, whose address and module file name (sunheat-model,
 # .exe, .wasm) are each program's own: they are left out of the comparison,
@@ -93,6 +103,10 @@ if [ -x "$software" ]; then
     check "software: a full run of $arguments, byte for byte" \
       test "$(table "" "$x87" $arguments)" = "$(table "" "$software" $arguments)"
   done
+  for arguments in "${measured[@]}"; do
+    check "software: $arguments, a record of measurements, byte for byte" \
+      test "$(table "" "$x87" $arguments < "$work/record.csv")" = "$(table "" "$software" $arguments < "$work/record.csv")"
+  done
   check "software: 24 full runs of other year lengths and amplitudes, byte for byte" \
     same_tables "" "$x87" "" "$software" < "$work/years"
   check "software: 263,000 hours of the exact run's other parameters, byte for byte" \
@@ -130,6 +144,11 @@ for folder in "$build"/cross/*/; do
   here=$(table "" "$x87" $arguments)
   check "$name: a full run of $arguments, complete, this machine's bytes" \
     sh -c "test '$(table "$runner" "$program" $arguments)' = '$here' && test '${here%% *}' = 0"
+  for measuring in "${measured[@]}"; do
+    here=$(table "" "$x87" $measuring < "$work/record.csv")
+    check "$name: $measuring, a record of measurements, this machine's bytes" \
+      sh -c "test '$(table "$runner" "$program" $measuring < "$work/record.csv")' = '$here' && test '${here%% *}' = 0"
+  done
   # qemu's x87 does not trap on an unmasked exception: a run that should
   # end on its fault goes on in NaNs. An x87 program under qemu is held to
   # the sets that complete.
