@@ -2,7 +2,8 @@
 kernel (Debian's python3-nbclient and python3-ipykernel): it fails on any
 cell's error. Its figure is written to the folder given.
 
-    notebook_test.py NOTEBOOK OUTPUT_DIR [--broken]   (the package on PYTHONPATH)
+    notebook_test.py NOTEBOOK OUTPUT_DIR [FIGURE] [--broken]   (the package on PYTHONPATH;
+    FIGURE the file the notebook writes, sunheat-notebook.png where not given)
 """
 import os
 import sys
@@ -17,13 +18,23 @@ except ImportError:
 
 def main():
     path, output = sys.argv[1], sys.argv[2]
+    rest = sys.argv[3:]
+    broken = "--broken" in rest
+    named = [argument for argument in rest if argument != "--broken"]
+    figure_name = named[0] if named else "sunheat-notebook.png"
     notebook = nbformat.read(path, as_version=4)
-    if sys.argv[3:] == ["--broken"]:
+    if any("scipy" in cell.source for cell in notebook.cells):
+        try:
+            import scipy  # noqa: F401
+        except ImportError:
+            print("SciPy is not installed (Debian: python3-scipy): skipped")
+            sys.exit(77)
+    if broken:
         # Seen to fail: a cell that asks for a parameter the model has not.
         notebook.cells.append(nbformat.v4.new_code_cell("sunheat.run(latitud=40)"))
     os.makedirs(output, exist_ok=True)
     NotebookClient(notebook, timeout=300, kernel_name="python3", resources={"metadata": {"path": output}}).execute()
-    figure = os.path.join(output, "sunheat-notebook.png")
+    figure = os.path.join(output, figure_name)
     assert os.path.getsize(figure) > 10000, figure
     # The figure shows in the notebook itself: the plot cell's output is
     # a picture, not only a file beside it.
