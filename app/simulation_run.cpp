@@ -36,6 +36,7 @@ struct TableRows {
 struct MeasuredRows {
   const MeasuredFilter& filter;
   bool filterColumns;
+  void (*beforePass)(int32_t hour);
   bool AfterTerms(const SimulationState&) {
     if (filterColumns) {
       WriteHeaderWithFilter();
@@ -45,7 +46,9 @@ struct MeasuredRows {
     CheckIo();
     return true;
   }
-  void BeforeHour(int32_t) {}
+  void BeforeHour(int32_t hour) {
+    if (beforePass != nullptr) beforePass(hour);
+  }
   bool AfterHour(int32_t, const SimulationState& s) {
     const TableRow row = WidenedRow(ReportedValuesOf(s).of);
     if (filterColumns) {
@@ -62,8 +65,8 @@ struct MeasuredRows {
 }  // namespace
 
 void RunMeasuredTable(SimulationState& state, const ModelParameters& parameters, MeasuredFilter& filter,
-                      bool filterColumns) {
-  MeasuredRows rows{filter, filterColumns};
+                      bool filterColumns, void (*beforePass)(int32_t hour)) {
+  MeasuredRows rows{filter, filterColumns, beforePass};
   RunModelHours(state, parameters, SineSource::CorrectlyRounded, rows, filter);
 }
 

@@ -35,7 +35,7 @@ struct MeasuredFilter;
 // its series in place): the same header and rows, the filter's pass each
 // hour, and the filter's columns after the six where asked.
 void RunMeasuredTable(SimulationState& state, const ModelParameters& parameters, MeasuredFilter& filter,
-                      bool filterColumns);
+                      bool filterColumns, void (*beforePass)(int32_t hour) = nullptr);
 
 // Start-up: the failure handler, the run environment, the start-up hook,
 // the failure objects, the initial state (from the parameters).

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "app/simulation_run.h"
-#include "command/measurement_record.h"
 #include "command/model_options.h"
 #include "command/run_summary.h"
 #include "model/measured_filter.h"
+#include "parameters/measurement_record.h"
 #include "process/failure_report.h"
 #include "process/plain_output.h"
 
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   // The record read whole before anything is written: a bad one ends with
   // its line and reason, and status 2, as a bad option does.
   static MeasurementRecord record;
-  if (options.measurements != nullptr && !ReadMeasurementRecord(options.measurements, record)) return 2;
+  if (options.measurements != nullptr && !ReadMeasurementRecord("sunheat-model", options.measurements, record))
+    return 2;
   MeasuredFilter filter{record.Series()};
   if (options.summary) {
     static SimulationState state;  // every field starts at 0

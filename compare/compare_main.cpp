@@ -12,12 +12,14 @@
 #endif
 
 #include "app/simulation_run.h"
-#include "parameters/parameter_arguments.h"
 #include "compare/comparing_output_port.h"
 #include "compare/comparison_summary.h"
 #include "compare/found_reader.h"
 #include "compare/table_comparison.h"
+#include "model/measured_filter.h"
 #include "output/text_channel.h"
+#include "parameters/measurement_record.h"
+#include "parameters/parameter_arguments.h"
 #include "process/check_io.h"
 #include "process/failure_frame.h"
 #include "process/plain_output.h"
@@ -26,9 +28,10 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: sunheat-compare [--all] [--NAME VALUE]... [FILE]\n"
+    "usage: sunheat-compare [--all] [--NAME VALUE]... [--measurements RECORD] [FILE]\n"
     "Compares FILE (standard input when absent or \"-\") with the exact table that sunheat writes,\n"
-    "or with the table sunheat-model writes for the same --NAME VALUE options (see sunheat-model --help).\n"
+    "or with the table sunheat-model writes for the same --NAME VALUE options (see sunheat-model --help)\n"
+    "and --measurements RECORD, the record the table's filter took (- for standard input).\n"
     "Exit status: 0 the exact table, 1 different, 2 trouble (unreadable, or not a table at all).\n"
     "  --all      list every differing field on standard output, tab-separated:\n"
     "             line, hour, column, expected, found, units in the last place;\n"
@@ -44,6 +47,7 @@ ParameterArguments model;
 const char* fileName;
 bool listAll;
 bool otherParameters;
+const char* measurements;  // the record the table was made with, if any
 
 void ListDifference(const FieldDifference& difference) { PrintDifferenceLine(difference, stdout); }
 
@@ -94,6 +98,16 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argument, "--all") == 0) {
       listAll = true;
+    } else if (std::strcmp(argument, "--measurements") == 0 || std::strncmp(argument, "--measurements=", 15) == 0) {
+      if (argument[14] == '=') {
+        measurements = argument + 15;
+      } else if (i + 1 < argc) {
+        measurements = argv[++i];
+      } else {
+        std::fprintf(stderr,
+                     "sunheat-compare: --measurements: no file given; accepted: a file, or - for standard input\n");
+        return 2;
+      }
     } else if (argument[0] == '-' && argument[1] != '\0') {
       char quoted[kQuotedTextCapacity];
       QuoteText(argument, quoted);
@@ -111,6 +125,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool fromStandardInput = path == nullptr || std::strcmp(path, "-") == 0;
+  if (measurements != nullptr && fromStandardInput && std::strcmp(measurements, "-") == 0) {
+    std::fprintf(stderr, "sunheat-compare: --measurements - and the table both on standard input; give one a file\n");
+    return 2;
+  }
+  // The record read whole before the comparison, as sunheat-model reads it.
+  static MeasurementRecord record;
+  if (measurements != nullptr && !ReadMeasurementRecord("sunheat-compare", measurements, record)) return 2;
   fileName = fromStandardInput ? "standard input" : path;
   FILE* file = stdin;
   if (fromStandardInput) {
@@ -138,7 +159,12 @@ int main(int argc, char** argv) {
   if (listAll) std::fputs("line\thour\tcolumn\texpected\tfound\tulp\n", stdout);
 
   StartRun(RunHooks{}, state, model.parameters);
-  RunTable(state, model.parameters, SineSource::CorrectlyRounded, StopWhenNothingIsLeft);
+  if (measurements != nullptr) {
+    MeasuredFilter filter{record.Series()};
+    RunMeasuredTable(state, model.parameters, filter, false, StopWhenNothingIsLeft);
+  } else {
+    RunTable(state, model.parameters, SineSource::CorrectlyRounded, StopWhenNothingIsLeft);
+  }
   CloseChannel();
   CheckIo();
   Conclude();

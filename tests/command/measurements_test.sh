@@ -5,10 +5,12 @@
 # the same free run, from a file or standard input; the filter's columns
 # add five fields to each row and change none of the six; the table
 # without the option is the exact one.
-#   measurements_test.sh SUNHEAT_MODEL TABLE_SHA256
+# sunheat-compare --measurements holds a table to the run of its record.
+#   measurements_test.sh SUNHEAT_MODEL TABLE_SHA256 SUNHEAT_COMPARE
 set -euo pipefail
 model=$1
 expected=$(cut -d' ' -f1 "$2")
+compare=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -77,4 +79,20 @@ line=$("$model" --hours 30 --measurements "$work/three" --summary | tr -d '\r')
 [ "$(head -n 1 <<< "$line" | awk -F';' '{ print $(NF - 1) ";" $NF }')" = "measurements used;log likelihood" ] ||
   fail "the summary's header"
 [ "$(tail -n 1 <<< "$line" | awk -F';' '{ print $(NF - 1) }')" = 3 ] || fail "the summary's count"
+# sunheat-compare: the table of the record is its run's; without the
+# record it is not; a bad record is refused as sunheat-model refuses it.
+"$model" --hours 300 --measurements "$work/three" > "$work/measured.csv"
+status=0; "$compare" --hours 300 --measurements "$work/three" "$work/measured.csv" > /dev/null || status=$?
+[ "$status" = 0 ] || fail "sunheat-compare: the record's own table, status $status"
+status=0; "$compare" --hours 300 --measurements=- "$work/measured.csv" < "$work/three" > /dev/null || status=$?
+[ "$status" = 0 ] || fail "sunheat-compare: the record on standard input, status $status"
+status=0; "$compare" --hours 300 "$work/measured.csv" > /dev/null || status=$?
+[ "$status" = 1 ] || fail "sunheat-compare: the table without its record, status $status"
+status=0; "$compare" --hours 300 --measurements "$work/empty" "$work/measured.csv" > /dev/null || status=$?
+[ "$status" = 1 ] || fail "sunheat-compare: the table with another record, status $status"
+status=0; "$compare" --measurements "$work/repeated" "$work/measured.csv" > "$work/out" 2> "$work/err" || status=$?
+[ "$status" = 2 ] && [ "$(cat "$work/err")" = "$work/repeated:3: the hour \"4\": given twice" ] ||
+  fail "sunheat-compare: a bad record, status $status, $(cat "$work/err")"
+status=0; "$compare" --measurements - < "$work/three" > /dev/null 2> "$work/err" || status=$?
+[ "$status" = 2 ] || fail "sunheat-compare: the record and the table both on standard input, status $status"
 exit $failed

@@ -1,4 +1,4 @@
-#include "command/measurement_record.h"
+#include "parameters/measurement_record.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +19,7 @@ bool ReadAll(FILE* in, std::vector<char>& text) {
 
 }  // namespace
 
-bool ReadMeasurementRecord(const char* path, MeasurementRecord& record) {
+bool ReadMeasurementRecord(const char* program, const char* path, MeasurementRecord& record) {
   const bool standardInput = std::strcmp(path, "-") == 0;
   const char* shown = standardInput ? "standard input" : path;
   std::vector<char> text;
@@ -30,7 +30,7 @@ bool ReadMeasurementRecord(const char* path, MeasurementRecord& record) {
   if (!read) {
     char quoted[kQuotedTextCapacity];
     QuoteText(shown, quoted);
-    std::fprintf(stderr, "sunheat-model: --measurements %s: %s\n", quoted, std::strerror(error));
+    std::fprintf(stderr, "%s: --measurements %s: %s\n", program, quoted, std::strerror(error));
     return false;
   }
   const int32_t capacity = MeasurementCapacity(text.data(), text.size());

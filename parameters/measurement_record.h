@@ -1,8 +1,8 @@
-// sunheat-model's record of measurements: the file given with
-// --measurements (or standard input for "-") read whole and parsed
+// A command's record of measurements: the file given with --measurements
+// (or standard input for "-") read whole and parsed
 // (parameters/measurement_text.h) before the run; a file that cannot be
 // read or parsed is reported on standard error, "FILE:LINE: reason" or
-// "sunheat-model: FILE: reason", and nothing else is done.
+// "PROGRAM: --measurements FILE: reason", and nothing else is done.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +20,4 @@ struct MeasurementRecord {
 
 // False, with the report written, for a file that cannot be read or whose
 // text is no record.
-bool ReadMeasurementRecord(const char* path, MeasurementRecord& record);
+bool ReadMeasurementRecord(const char* program, const char* path, MeasurementRecord& record);
