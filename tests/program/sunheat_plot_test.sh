@@ -338,4 +338,21 @@ mkdir "$work/hostile/~"
 (cd "$work/hostile" && "$plot" -o '~/x.png' "$source_dir/tests/program/fixtures/first_day.csv" 2> /dev/null)
 check "~/x.png goes into a folder named ~" is_picture "$work/hostile/~/x.png" 20000
 
+# A table of a run with measurements, drawn with its record: its points
+# and the filter's band make another picture than the table alone; a bad
+# record is refused in sunheat-model's words.
+model=$(dirname "$sunheat")/sunheat-model
+printf 'hour;temperature\n3;301.5\n10;299\n30;303.25\n' > "$work/record.csv"
+"$model" --hours 48 --measurements "$work/record.csv" > "$work/measured.csv"
+"$plot" --hours 48 -o "$work/measured.png" "$work/measured.csv" 2> "$work/err"
+"$plot" --hours 48 --measurements "$work/record.csv" -o "$work/measured-record.png" "$work/measured.csv" 2> "$work/err"
+check "a table with its record renders" is_picture "$work/measured-record.png" 20000
+check "  with the points and the band, not as the table alone" \
+  sh -c "! cmp -s '$work/measured.png' '$work/measured-record.png'"
+printf '0;1\n0;2\n' > "$work/bad-record.csv"
+"$plot" --hours 48 --measurements "$work/bad-record.csv" -o "$work/bad.png" "$work/measured.csv" 2> "$work/err"
+status=$?
+check "a bad record is refused with status 2 in sunheat-model's words" \
+  sh -c "test $status -eq 2 && grep -qxF 'sunheat-plot: $work/bad-record.csv:2: the hour \"0\": given twice' '$work/err'"
+
 finish
