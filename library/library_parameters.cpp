@@ -1,15 +1,16 @@
 #include "library/library_parameters.h"
 
 #include <cfloat>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
 
 #include "library/environment_switch.h"
-#include "parameters/parameter_options.h"
 #include "numeric/extended.h"
+#include "parameters/measurement_text.h"
+#include "parameters/parameter_options.h"
 #include "text/quoted_text.h"
 
 namespace {
@@ -403,6 +404,27 @@ int sunheat_describe_parameter_value(int index, sunheat_value_info* info) noexce
   const ParameterOption& option = kParameterOptions[index];
   *info = sunheat_value_info{ParameterFieldName(index), option.name, option.meaning, option.unit};
   return 1;
+}
+
+int sunheat_measurement_capacity(const char* text, size_t length) noexcept {
+  return text == nullptr ? 0 : MeasurementCapacity(text, length);
+}
+
+int sunheat_read_measurements(const char* text, size_t length, int32_t* hours, double* temperatures, int32_t capacity,
+                              int32_t* count, int32_t* line, char* reasonBuffer, size_t reasonSize) noexcept {
+  const EnvironmentSwitch environment;
+  if (text == nullptr || count == nullptr || line == nullptr ||
+      (capacity > 0 && (hours == nullptr || temperatures == nullptr))) {
+    PutReason(reasonBuffer, reasonSize, "sunheat_read_measurements: a null pointer");
+    return 0;
+  }
+  char reason[kMeasurementReasonCapacity];
+  int32_t read = 0, at = 0;
+  const bool taken = ReadMeasurementText(text, length, hours, temperatures, capacity, read, at, reason);
+  *count = taken ? read : 0;
+  *line = at;
+  PutReason(reasonBuffer, reasonSize, taken ? "" : reason);
+  return taken ? 1 : 0;
 }
 
 int sunheat_check_parameters(const sunheat_parameters* parameters, char* reasonBuffer, size_t reasonSize) noexcept {

@@ -326,6 +326,18 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* parameters, const s
                                    const sunheat_columns* columns, const sunheat_filter_columns* filter,
                                    sunheat_filter_summary* summary, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
 
+/* Since 1.1: a record of measurements as text, in the form
+ * sunheat-model --measurements reads: lines of "hour;temperature" or
+ * "hour,temperature" (K), an optional header line, "#" comments, LF or
+ * CR LF. sunheat_measurement_capacity gives how many measurements the
+ * text can hold at most (its lines); sunheat_read_measurements reads them
+ * into hours and temperatures (capacity each) and their number into
+ * *count, and returns 1; or 0 with the number of the first line it cannot
+ * take in *line (from 1) and the reason ("the hour \"4\": given twice"). */
+int sunheat_measurement_capacity(const char* text, size_t length) SUNHEAT_NOEXCEPT;
+int sunheat_read_measurements(const char* text, size_t length, int32_t* hours, double* temperatures, int32_t capacity,
+                              int32_t* count, int32_t* line, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
+
 /* Since 1.1: what the library's numbers and records mean, for bindings
  * and messages, so that no other language restates them. */
 

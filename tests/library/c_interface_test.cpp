@@ -863,3 +863,39 @@ TEST(CInterface, TheFilterTakesMeasurements) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record's text through the library, for languages that read a file
+// of it: the program's form, its refusals with line and reason.
+TEST(CInterface, TheLibraryReadsARecordsText) {
+  const std::string text = "hour;temperature\r\n# roof\r\n0;291.4\r\n6,293.15\r\n";
+  const int capacity = sunheat_measurement_capacity(text.data(), text.size());
+  EXPECT_EQ(capacity, 5);
+  std::vector<int32_t> hours(static_cast<size_t>(capacity));
+  std::vector<double> temperatures(static_cast<size_t>(capacity));
+  int32_t count = -1, line = -1;
+  char reason[SUNHEAT_REASON_CAPACITY];
+  ASSERT_EQ(sunheat_read_measurements(text.data(), text.size(), hours.data(), temperatures.data(), capacity, &count,
+                                      &line, reason, sizeof reason),
+            1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(hours[1], 6);
+  EXPECT_EQ(temperatures[1], 293.15);
+  const std::string bad = "0;1\n4;2\n4;3\n";
+  EXPECT_EQ(sunheat_read_measurements(bad.data(), bad.size(), hours.data(), temperatures.data(), capacity, &count,
+                                      &line, reason, sizeof reason),
+            0);
+  EXPECT_EQ(line, 3);
+  EXPECT_STREQ(reason, "the hour \"4\": given twice");
+  EXPECT_EQ(count, 0);
+  // Room for one: the second is refused, not written past the arrays.
+  EXPECT_EQ(sunheat_read_measurements(text.data(), text.size(), hours.data(), temperatures.data(), 1, &count, &line,
+                                      reason, sizeof reason),
+            0);
+  EXPECT_STREQ(reason, "more measurements than the 1 there is room for");
+  EXPECT_EQ(sunheat_read_measurements(nullptr, 0, nullptr, nullptr, 0, &count, &line, reason, sizeof reason), 0);
+  EXPECT_STREQ(reason, "sunheat_read_measurements: a null pointer");
+}
+
+}  // namespace
