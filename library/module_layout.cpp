@@ -28,4 +28,35 @@ int32_t sunheat_module_outcome_offset(int32_t index) {
   return index >= 0 && index < 4 ? static_cast<int32_t>(kOffsets[index]) : -1;
 }
 
+int32_t sunheat_module_options_size() { return sizeof(sunheat_run_options); }
+// The options' with_measurements, measurement_count, measurement_hours and
+// measurement_temperatures, index 0 to 3; -1 past them.
+int32_t sunheat_module_options_offset(int32_t index) {
+  constexpr size_t kOffsets[] = {offsetof(sunheat_run_options, with_measurements),
+                                 offsetof(sunheat_run_options, measurement_count),
+                                 offsetof(sunheat_run_options, measurement_hours),
+                                 offsetof(sunheat_run_options, measurement_temperatures)};
+  return index >= 0 && index < 4 ? static_cast<int32_t>(kOffsets[index]) : -1;
+}
+int32_t sunheat_module_filter_columns_size() { return sizeof(sunheat_filter_columns); }
+// The filter's column pointers, index 0 to 4 in their order, then (index
+// 5) the capacity; -1 past them.
+int32_t sunheat_module_filter_column_offset(int32_t index) {
+  constexpr size_t kOffsets[] = {offsetof(sunheat_filter_columns, variance),
+                                 offsetof(sunheat_filter_columns, gain),
+                                 offsetof(sunheat_filter_columns, measurement),
+                                 offsetof(sunheat_filter_columns, innovation),
+                                 offsetof(sunheat_filter_columns, innovation_variance),
+                                 offsetof(sunheat_filter_columns, capacity)};
+  return index >= 0 && index < 6 ? static_cast<int32_t>(kOffsets[index]) : -1;
+}
+int32_t sunheat_module_filter_summary_size() { return sizeof(sunheat_filter_summary); }
+// The filter summary's measurements_used and log_likelihood, index 0 and
+// 1; -1 past them.
+int32_t sunheat_module_filter_summary_offset(int32_t index) {
+  constexpr size_t kOffsets[] = {offsetof(sunheat_filter_summary, measurements_used),
+                                 offsetof(sunheat_filter_summary, log_likelihood)};
+  return index >= 0 && index < 2 ? static_cast<int32_t>(kOffsets[index]) : -1;
+}
+
 }  // extern "C"

@@ -11,7 +11,7 @@ namespace {
 
 // The whole stream, or false with errno's reason.
 bool ReadAll(FILE* in, std::vector<char>& text) {
-  char block[65536];
+  char block[4096];  // small: a WebAssembly stack is small
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.insert(text.end(), block, block + got);
   return std::ferror(in) == 0;

@@ -68,11 +68,11 @@ async function startProgram(url, args, input = null, stillWanted = () => true) {
 // The library's columns entry for the parameters' texts, in its own lane:
 // the run's values, or the reason a value is refused. The program run of
 // the change it replaces is stopped too.
-async function startColumns(settings, stillWanted) {
+async function startColumns(settings, stillWanted, record = null) {
   const module = await moduleOf("sunheat-library.wasm");
   if (!stillWanted()) throw new Error("replaced");
   programs.stop();
-  return columnRuns.start({ kind: "columns", module, settings });
+  return columnRuns.start({ kind: "columns", module, settings, measurements: record });
 }
 
 const text = (bytes) => new TextDecoder().decode(bytes);
@@ -125,7 +125,29 @@ function sliderFromField() {
 }
 
 function commandLine() {
-  return ["sunheat-model", ...differing().map(([name, value]) => `--${name} ${value}`)].join(" ");
+  return ["sunheat-model", ...differing().map(([name, value]) => `--${name} ${value}`),
+          ...(measurements ? ["--measurements", measurements.name] : [])].join(" ");
+}
+
+// ---- The measurements -------------------------------------------------------
+// The record the filter takes: { name, text }, or null for the classic run.
+// The address carries it when it is short; a longer one stays with the page.
+let measurements = null;
+const kMostAddressMeasurements = 50;
+function addressOfMeasurements() {
+  if (!measurements) return null;
+  const lines = measurements.text.split(/\r?\n/).map((line) => line.trim())
+    .filter((line) => line && !line.startsWith("#"));
+  const pairs = lines.map((line) => line.split(/[;,]/).map((field) => field.trim()))
+    .filter((fields) => fields.length === 2 && fields[0] !== "" && !Number.isNaN(Number(fields[0])));
+  return pairs.length <= kMostAddressMeasurements ? pairs.map(([hour, value]) => `${hour}:${value}`).join(",") : null;
+}
+function setMeasurements(record) {
+  measurements = record;
+  $("measurements-clear").hidden = !record;
+  $("measurements-status").textContent = record ? `${record.name}: taken by the filter.` : "";
+  $("measurements-status").className = "";
+  if (record) $("measurements-box").open = true;
 }
 
 // The address carries the parameters that differ from the exact run's,
@@ -134,6 +156,11 @@ let sweepAddress = null;  // "NAME,FROM,TO,STEP" of the sweep the page shows
 function updateAddress() {
   const parts = new URLSearchParams(differing());
   if (sweepAddress) parts.set("sweep", sweepAddress);
+  const carried = addressOfMeasurements();
+  if (carried !== null) parts.set("measurements", carried);
+  $("measurements-note").textContent = measurements && carried === null
+    ? `The link does not carry the measurements (more than ${kMostAddressMeasurements}): choose the file again after opening it.`
+    : "";
   const query = parts.toString();
   history.replaceState(null, "", query ? `?${query}` : location.pathname);
 }
@@ -150,6 +177,11 @@ function applyAddress() {
       any = true;
     }
   }
+  const carried = query.get("measurements");
+  if (carried !== null) {
+    // "hour:temperature,..." as the record's text, read by the library.
+    setMeasurements({ name: "the address", text: carried.split(",").filter(Boolean).map((pair) => pair.replace(":", ";")).join("\n") });
+  }
   const sweep = query.get("sweep");
   if (sweep) {
     const [name, from, to, step] = sweep.split(",");
@@ -160,7 +192,7 @@ function applyAddress() {
     }
   }
   const unknown = [...new Set(query.keys())]
-    .filter((key) => key !== "sweep" && !parameters.some((p) => p.name === key));
+    .filter((key) => key !== "sweep" && key !== "measurements" && !parameters.some((p) => p.name === key));
   $("address-note").textContent = unknown.length === 0 ? ""
     : `Not parameters of the model, so ignored: ${unknown.join(", ")} ` +
       "(the names are sunheat-model's options without their dashes, such as latitude or hours).";
@@ -195,6 +227,7 @@ function showRefusal(reason, by = "sunheat-model") {
 
 let table = null;       // the bytes of the last run drawn
 let columns = null;     // its columns
+let filter = null;      // its filter's variance, measurements and likelihood, with measurements
 let drawn = null;       // its command line and its download's name
 let reference = null;   // { columns, label } kept to draw under the next runs
 let drawnId = 0;        // the newest run drawn: an older one never replaces it
@@ -226,23 +259,38 @@ async function run() {
   clearRefusals();
   // The run's own parameters, taken now: the fields may move on while it runs.
   const settings = differing();
-  const args = ["sunheat-model", ...settings.map(([name, value]) => `--${name}=${value}`)];
+  const record = measurements;
+  const args = ["sunheat-model", ...settings.map(([name, value]) => `--${name}=${value}`),
+                ...(record ? ["--measurements", "-"] : [])];
   try {
     const started = performance.now();
-    const values = await startColumns(settings, current);
+    const values = await startColumns(settings, current, record);
     if (!current()) return;
+    if (values.refused && values.by === "the record") {
+      // The record's line and reason, as sunheat-model gives them; nothing new is drawn.
+      $("measurements-status").textContent = values.refused;
+      $("measurements-status").className = "refused";
+      $("measurements-box").open = true;
+      $("status").textContent = "Not run: the measurements are refused (see Measurements).";
+      return;
+    }
     if (values.refused) {
       showRefusal(values.refused, values.by);
       $("status").textContent = "Not run: a value is refused (see the field).";
       return;
     }
     columns = values.values;
+    filter = values.filter;
     const rows = values.rows;
     if (rows >= 2) {
-      drawCharts(columns, reference, { yearDays: yearDays() });
+      drawCharts(columns, reference, { yearDays: yearDays(), filter });
     } else {
       clearCharts();
     }
+    $("likelihood").textContent = filter
+      ? `ln L = ${filter.logLikelihood.toPrecision(15)} of ${filter.used.toLocaleString("en")} measurements ` +
+        `(${filter.count.toLocaleString("en")} in the record)`
+      : "– (no measurements)";
     $("gestures").hidden = rows < 2;
     $("status").dataset.drawn = String(performance.now() - started);
     // Which run the charts show, by its address: for the page's test.
@@ -252,7 +300,8 @@ async function run() {
     // value's table text, which nobody waits for now.
     if (pendingSlide) return;
 
-    const result = await startProgram("sunheat-model.wasm", args, null, current);
+    const result = await startProgram("sunheat-model.wasm", args, record ? new TextEncoder().encode(record.text) : null,
+                                      current);
     if (id !== runId || id < drawnId) return;  // a newer change has its own run
     drawnId = id;
     table = result.output;
@@ -401,6 +450,34 @@ drop.addEventListener("drop", (event) => {
   if (file) compareFile(file);
 });
 
+// A record of measurements, chosen or dropped: read here, checked by the
+// library in the run.
+async function takeMeasurements(file) {
+  setMeasurements({ name: file.name, text: await file.text() });
+  changed();
+}
+$("measurements-file").addEventListener("change", (event) => {
+  const [file] = event.target.files;
+  if (file) takeMeasurements(file);
+});
+const measurementsDrop = $("measurements-drop");
+measurementsDrop.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  measurementsDrop.classList.add("over");
+});
+measurementsDrop.addEventListener("dragleave", () => measurementsDrop.classList.remove("over"));
+measurementsDrop.addEventListener("drop", (event) => {
+  event.preventDefault();
+  measurementsDrop.classList.remove("over");
+  const [file] = event.dataTransfer.files;
+  if (file) takeMeasurements(file);
+});
+$("measurements-clear").addEventListener("click", () => {
+  setMeasurements(null);
+  $("measurements-file").value = "";
+  changed();
+});
+
 $("run").addEventListener("click", () => run());
 $("download").addEventListener("click", download);
 $("latitude-slider").addEventListener("input", () => {
@@ -418,13 +495,13 @@ $("keep").addEventListener("click", () => {
   reference = { columns, label: `reference: ${drawn.command}` };
   $("reference").textContent = reference.label;
   $("drop-reference").hidden = false;
-  drawCharts(columns, reference, { yearDays: yearDays() });
+  drawCharts(columns, reference, { yearDays: yearDays(), filter });
 });
 $("drop-reference").addEventListener("click", () => {
   reference = null;
   $("reference").textContent = "";
   $("drop-reference").hidden = true;
-  if (columns) drawCharts(columns, null, { yearDays: yearDays() });
+  if (columns) drawCharts(columns, null, { yearDays: yearDays(), filter });
 });
 
 // The controls wait for the panel, which the command's own list makes.

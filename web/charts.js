@@ -218,7 +218,7 @@ function axis(label, side = 3) {
 }
 
 // One chart in the element with the given id; returns the uPlot.
-function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
+function makeChart(id, title, data, series, axes, scales, drawHooks, full, bands = []) {
   const element = document.getElementById(id);
   element.replaceChildren();
   const width = element.clientWidth;
@@ -232,6 +232,7 @@ function makeChart(id, title, data, series, axes, scales, drawHooks, full) {
     cursor: { drag: { x: true, y: false } },
     hooks: { draw: drawHooks },
     plugins: [gestures(full)],
+    bands,
   };
   const chart = new uPlot(options, data, element);
   element.chart = chart;  // for the page's test: its scales
@@ -268,8 +269,36 @@ function compared(current, referenceColumn, n, style) {
   };
 }
 
+// A run with measurements: the filter's band of two standard deviations
+// about the temperature (from its variance P) and the measurements as
+// points, over the x axis of length n; the series after `first` of a
+// chart's series, and the band between the two edges.
+function filtered(temperature, filter, n, first, scale) {
+  const lower = new Array(n).fill(null);
+  const upper = new Array(n).fill(null);
+  const points = new Array(n).fill(null);
+  for (let i = 0; i < Math.min(n, temperature.length); i++) {
+    const spread = 2 * Math.sqrt(filter.variance[i]);
+    lower[i] = temperature[i] - spread;
+    upper[i] = temperature[i] + spread;
+    if (!Number.isNaN(filter.measurement[i])) points[i] = filter.measurement[i];
+  }
+  const edge = { stroke: "rgba(176,48,32,0.25)", width: 1, points: { show: false }, value: readout(3), ...(scale ? { scale } : {}) };
+  return {
+    data: [lower, upper, points],
+    series: [
+      { ...edge, label: "−2σ (K)" },
+      { ...edge, label: "+2σ (K)" },
+      { label: "measurements (K)", stroke: "#303030", width: 0, paths: () => null, value: readout(3),
+        points: { show: true, size: 5, fill: "#303030", stroke: "#303030" }, ...(scale ? { scale } : {}) },
+    ],
+    bands: [{ series: [first + 2, first + 1], fill: "rgba(176,48,32,0.18)" }],
+  };
+}
+
 export function drawCharts(columns, reference = null, options = {}) {
   yearDays = options.yearDays;
+  const filter = options.filter ?? null;
   const [currentDay, temperature, , declination, , radiation] = columns;
   const referenceColumns = reference ? reference.columns : null;
   // The longer run's days are the time axis (both runs count hours from 0).
@@ -284,16 +313,18 @@ export function drawCharts(columns, reference = null, options = {}) {
                                      { ...temperatureStyle, width: 2, scale: "K", points: { show: false } });
   const declinations = compared(declination, referenceColumns && referenceColumns[3], n,
                                 { label: "declination (degrees)", stroke: "#208040", width: 1, value: readout(3) });
+  const overRun = filter ? filtered(temperature, filter, n, temperatures.series.length, null) : null;
+  const overFirstDays = filter ? filtered(temperature, filter, n, firstTemperatures.series.length + 1, "K") : null;
   const data = [
-    [day, ...temperatures.data],
-    [day, ...firstTemperatures.data, padded(radiation, n)],
+    [day, ...temperatures.data, ...(overRun ? overRun.data : [])],
+    [day, ...firstTemperatures.data, padded(radiation, n), ...(overFirstDays ? overFirstDays.data : [])],
     [day, ...declinations.data],
   ];
   const ranges = [run, firstDays, run];
   // The same charts for a run of the same shape (the slider's next value):
   // new values into them, which redraws their canvases only, instead of
   // new charts, whose making and laying out cost more than the run.
-  const shape = JSON.stringify([n, lastDay, firstDays, yearDays, Boolean(referenceColumns)]);
+  const shape = JSON.stringify([n, lastDay, firstDays, yearDays, Boolean(referenceColumns), Boolean(filter)]);
   if (shape === chartsShape && charts.length === data.length) {
     charts.forEach((chart, i) => chart.batch(() => {
       chart.setData(data[i]);
@@ -305,12 +336,14 @@ export function drawCharts(columns, reference = null, options = {}) {
   for (const chart of charts.splice(0)) chart.destroy();
   charts.push(
     makeChart("temperature", "Surface temperature over the run", data[0],
-              temperatures.series, [axis("temperature (K)")], {}, [yearMarks], run),
+              [...temperatures.series, ...(overRun ? overRun.series : [])], [axis("temperature (K)")], {}, [yearMarks],
+              run, overRun ? overRun.bands : []),
     makeChart("first-days", "First days: temperature and net radiation", data[1],
               [...firstTemperatures.series,
-               { label: "net radiation (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } }],
+               { label: "net radiation (W/m²)", stroke: "#2060b0", width: 1, scale: "W", value: readout(1), points: { show: false } },
+               ...(overFirstDays ? overFirstDays.series : [])],
               [{ ...axis("temperature (K)"), scale: "K" }, { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
-              { K: {}, W: {} }, [zeroLine("W")], firstDays),
+              { K: {}, W: {} }, [zeroLine("W")], firstDays, overFirstDays ? overFirstDays.bands : []),
     makeChart("declination", "Solar declination over the run", data[2],
               declinations.series, [axis("declination (degrees)")], {}, [yearMarks], run),
   );

@@ -67,12 +67,20 @@ async function libraryOf(module) {
     capacity: e.sunheat_module_capacity_offset(),
     outcome: e.sunheat_module_outcome_size(),
     outcomeFields: [0, 1, 2, 3].map((i) => e.sunheat_module_outcome_offset(i)),
+    options: e.sunheat_module_options_size(),
+    optionFields: [0, 1, 2, 3].map((i) => e.sunheat_module_options_offset(i)),
+    filterColumns: e.sunheat_module_filter_columns_size(),
+    filterColumn: Array.from({ length: e.sunheat_filter_column_count() + 1 }, (_, i) => e.sunheat_module_filter_column_offset(i)),
+    filterSummary: e.sunheat_module_filter_summary_size(),
+    filterSummaryFields: [0, 1].map((i) => e.sunheat_module_filter_summary_offset(i)),
   };
   library = { module, exports: e, layout };
   return library;
 }
 
-function columnsRun({ exports, layout }, settings) {
+// settings: the parameters' [name, text] pairs; measurements: null for the
+// classic run, or a record of measurements { name, text } for the filter.
+function columnsRun({ exports, layout }, settings, measurements) {
   const memory = () => exports.memory.buffer;
   const owned = [];
   // Every size handed to the module is a whole number of bytes that its
@@ -120,18 +128,71 @@ function columnsRun({ exports, layout }, settings) {
         by: "the page",
       };
     }
+    // The record of measurements, read by the library as sunheat-model
+    // reads it: a bad one is refused with its line and reason.
+    let options = 0;
+    let measuredAt = null;
+    if (measurements) {
+      const text = new TextEncoder().encode(measurements.text);
+      const textPointer = allocate(text.length + 1);
+      new Uint8Array(memory(), textPointer, text.length).set(text);
+      const capacity = exports.sunheat_measurement_capacity(textPointer, text.length);
+      const hoursAt = allocate(capacity * 4);
+      const temperaturesAt = allocate(capacity * 8);
+      const counted = allocate(8);
+      if (!exports.sunheat_read_measurements(textPointer, text.length, hoursAt, temperaturesAt, capacity, counted,
+                                             counted + 4, reason, kReasonCapacity)) {
+        const line = new DataView(memory()).getInt32(counted + 4, true);
+        return { refused: `${measurements.name}:${line}: ${readString(reason)}`, by: "the record" };
+      }
+      const count = new DataView(memory()).getInt32(counted, true);
+      options = allocate(layout.options);
+      exports.sunheat_run_options_init_sized(options, layout.options, 0, 0);
+      const optionView = new DataView(memory());
+      optionView.setInt32(options + layout.optionFields[0], 1, true);
+      optionView.setInt32(options + layout.optionFields[1], count, true);
+      optionView.setUint32(options + layout.optionFields[2], hoursAt, true);
+      optionView.setUint32(options + layout.optionFields[3], temperaturesAt, true);
+      measuredAt = { count };
+    }
     const arrays = layout.column.map(() => allocate(hours * Float64Array.BYTES_PER_ELEMENT));
     const columns = allocate(layout.columns);
     const outcome = allocate(layout.outcome);
     const view = new DataView(memory());
     arrays.forEach((pointer, column) => view.setUint32(columns + layout.column[column], pointer, true));
     view.setInt32(columns + layout.capacity, hours, true);
+    // With a record: the filter's variance and measurements too (the
+    // band and the points), and the record's likelihood.
+    const filterArrays = measurements ? [0, 2].map(() => allocate(hours * Float64Array.BYTES_PER_ELEMENT)) : [];
+    let filterColumns = 0;
+    let filterSummary = 0;
+    if (measurements) {
+      filterColumns = allocate(layout.filterColumns);
+      filterSummary = allocate(layout.filterSummary);
+      const filterView = new DataView(memory());
+      new Uint8Array(memory(), filterColumns, layout.filterColumns).fill(0);
+      filterView.setUint32(filterColumns + layout.filterColumn[0], filterArrays[0], true);
+      filterView.setUint32(filterColumns + layout.filterColumn[2], filterArrays[1], true);
+      filterView.setInt32(filterColumns + layout.filterColumn[5], hours, true);
+      new Uint8Array(memory(), filterSummary, layout.filterSummary).fill(0);
+    }
     const start = performance.now();
-    exports.sunheat_run_columns(outcome, record, columns, reason, kReasonCapacity);
+    if (measurements) {
+      exports.sunheat_run_filter(outcome, record, options, columns, filterColumns, filterSummary, reason, kReasonCapacity);
+    } else {
+      exports.sunheat_run_columns(outcome, record, columns, reason, kReasonCapacity);
+    }
     const milliseconds = performance.now() - start;
     const [ending, fault, hour, rows] = layout.outcomeFields.map((at) => new DataView(memory()).getInt32(outcome + at, true));
     const values = arrays.map((pointer) => new Float64Array(memory(), pointer, rows).slice());
-    return { ending, fault, hour, rows, hours, values, milliseconds };
+    const filter = measurements ? {
+      variance: new Float64Array(memory(), filterArrays[0], rows).slice(),
+      measurement: new Float64Array(memory(), filterArrays[1], rows).slice(),
+      used: new DataView(memory()).getInt32(filterSummary + layout.filterSummaryFields[0], true),
+      logLikelihood: new DataView(memory()).getFloat64(filterSummary + layout.filterSummaryFields[1], true),
+      count: measuredAt.count,
+    } : null;
+    return { ending, fault, hour, rows, hours, values, filter, milliseconds };
   } finally {
     for (const pointer of owned) exports.free(pointer);
   }
@@ -140,11 +201,13 @@ function columnsRun({ exports, layout }, settings) {
 // An error as the page shows it: its stack where it has one.
 const errorText = (error) => String(error && error.stack ? error.stack : error);
 
-self.onmessage = async ({ data: { id, kind, module, args, input, settings } }) => {
+self.onmessage = async ({ data: { id, kind, module, args, input, settings, measurements } }) => {
   if (kind === "columns") {
     try {
-      const result = columnsRun(await libraryOf(module), settings);
-      self.postMessage({ id, ...result }, result.values ? result.values.map((column) => column.buffer) : []);
+      const result = columnsRun(await libraryOf(module), settings, measurements ?? null);
+      const buffers = result.values ? result.values.map((column) => column.buffer) : [];
+      if (result.filter) buffers.push(result.filter.variance.buffer, result.filter.measurement.buffer);
+      self.postMessage({ id, ...result }, buffers);
     } catch (error) {
       self.postMessage({ id, failure: errorText(error) });
     }

@@ -313,11 +313,11 @@ async function compareFixtures(page, table) {
 // parameters), or by the page's own WebAssembly program under Node.
 const nativeModel = process.env.SUNHEAT_NATIVE_MODEL;
 const runWasi = join(dirname(dirname(pinnedFile)), "tools", "run-wasi");
-function modelRun(args) {
+function modelRun(args, input = undefined) {
   const [command, commandArgs] = nativeModel
     ? [nativeModel, args]
     : [process.execPath, [runWasi, join(pageDir, "sunheat-model.wasm"), ...args]];
-  const result = spawnSync(command, commandArgs, { maxBuffer: 1 << 30 });
+  const result = spawnSync(command, commandArgs, { maxBuffer: 1 << 30, input });
   return { bytes: result.stdout, errors: result.stderr.toString(), status: result.status };
 }
 if (!nativeModel) console.log("SUNHEAT_NATIVE_MODEL is not set: the WebAssembly program under Node stands in for the native one");
@@ -340,6 +340,76 @@ const chartSum = (page) => page.evaluate(() => {
   for (const v of data) sum += v ?? 0;
   return sum;
 });
+
+// Measurements: a record chosen for the filter is drawn as points with
+// the filter's band, its table and likelihood are sunheat-model's for the
+// same record, a short one travels in the address, and a bad one shows
+// its line and reason and draws nothing new.
+async function measurementsOnThePage(browser, port) {
+  console.log("-- measurements");
+  const page = await (await browser.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const base = `http://127.0.0.1:${port}/`;
+  await page.goto(`${base}?latitude=40.7&hours=300`);
+  await settled(page);
+  const record = "hour;temperature\n# a test panel\n3;301.5\n10;299\n30;303.25\n77;298.5\n";
+  await page.setInputFiles("#measurements-file", { name: "panel.csv", mimeType: "text/csv", buffer: Buffer.from(record) });
+  await page.waitForFunction(() => document.getElementById("likelihood").textContent.startsWith("ln L"), null,
+                             { timeout: 120000 });
+  await settled(page);
+  await page.waitForFunction(() => /^[0-9a-f]{64}$/.test(document.getElementById("hash").textContent), null,
+                             { timeout: 120000 });
+  const native = modelRun(["--latitude", "40.7", "--hours", "300", "--measurements", "-"], record);
+  check("a record's table is sunheat-model --measurements' (its SHA-256)",
+        (await page.textContent("#hash")) === sha256(native.bytes), `${await page.textContent("#hash")}`);
+  const summary = modelRun(["--latitude", "40.7", "--hours", "300", "--measurements", "-", "--summary"], record)
+    .bytes.toString().trim().split(/\r?\n/).map((line) => line.split(";"));
+  const likelihood = Number(summary[1][summary[0].indexOf("log likelihood")]);
+  const shown = await page.textContent("#likelihood");
+  const shownValue = Number(/ln L = (\S+)/.exec(shown)?.[1]);
+  check("  its likelihood is the summary's", Math.abs(shownValue - likelihood) <= Math.abs(likelihood) * 1e-14,
+        `${shown} against ${likelihood}`);
+  check("  and says how many were used", shown.includes("of 4 measurements"), shown);
+  const drawn = await page.evaluate(() => {
+    const chart = document.getElementById("temperature").chart;
+    const labels = chart.series.map((series) => series.label);
+    const points = chart.data[labels.indexOf("measurements (K)")] ?? [];
+    return { labels, points: points.map((v, i) => (v == null ? null : [i, v])).filter(Boolean), bands: chart.bands.length };
+  });
+  check("  the measurements are points on the temperature chart, at their hours",
+        JSON.stringify(drawn.points) === JSON.stringify([[3, 301.5], [10, 299], [30, 303.25], [77, 298.5]]),
+        JSON.stringify(drawn.points));
+  check("  with a band of two standard deviations", drawn.bands === 1 && drawn.labels.includes("+2σ (K)"),
+        JSON.stringify(drawn.labels));
+  const address = new URLSearchParams(await page.evaluate(() => location.search));
+  check("  a short record travels in the address", address.get("measurements") === "3:301.5,10:299,30:303.25,77:298.5",
+        String(address.get("measurements")));
+  // The address alone, in a new page: the same run.
+  const again = await (await browser.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
+  await again.goto(`${base}?${address.toString()}`);
+  await again.waitForFunction(() => /^[0-9a-f]{64}$/.test(document.getElementById("hash").textContent), null,
+                              { timeout: 120000 });
+  check("  and the address's record gives the same table", (await again.textContent("#hash")) === sha256(native.bytes));
+  // A bad record: its line and reason; the charts stay as they were.
+  const before = await chartSum(page);
+  await page.setInputFiles("#measurements-file", { name: "bad.csv", mimeType: "text/csv",
+                                                    buffer: Buffer.from("0;290\n4;291\n4;292\n") });
+  await page.waitForFunction(() => document.getElementById("measurements-status").className === "refused", null,
+                             { timeout: 120000 });
+  check("a bad record shows its line and reason", (await page.textContent("#measurements-status")) ===
+        'bad.csv:3: the hour "4": given twice', await page.textContent("#measurements-status"));
+  check("  and draws nothing new", (await chartSum(page)) === before);
+  // None: the classic run again.
+  await page.click("#measurements-clear");
+  await settled(page);
+  await page.waitForFunction(() => document.getElementById("likelihood").textContent.startsWith("–"), null,
+                             { timeout: 120000 });
+  check("no measurements: the classic run's chart, without points",
+        !(await page.evaluate(() => document.getElementById("temperature").chart.series.some((s) => s.label === "measurements (K)"))));
+  check("no error on the page", errors.length === 0, errors.join("; "));
+  await page.screenshot({ path: `${screenshotPrefix}-measurements.png` });
+}
 
 async function explorer(browser, port) {
   console.log("-- the explorer");
@@ -789,6 +859,7 @@ try {
   await atSize(browser, port, "phone",
                { viewport: { width: 400, height: 900 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await explorer(browser, port);
+  await measurementsOnThePage(browser, port);
 
   // Opened from a file, as a browser opens it by default (its module is
   // refused): the page says how to serve it, and Run, Compare and the
