@@ -64,7 +64,13 @@ void MeasuredFilter::Hour(SimulationState& s, const RunTerms& terms, int32_t hou
     const Extended innovation = Widen(z) - Widen(s.predictedTemperature);
     s.estimatedTemperature = Narrow(innovation * Widen(s.gain) + Widen(s.predictedTemperature));
     s.errorCovariance = Narrow((Widen(1.0) - Widen(s.gain)) * Widen(s.errorCovariance));
-    likelihoodTerms = likelihoodTerms + (NaturalLog(variance) + innovation * innovation / variance);
+    if (!(haveLog && numeric::SignExponentOf(variance) == numeric::SignExponentOf(loggedVariance) &&
+          numeric::SignificandOf(variance) == numeric::SignificandOf(loggedVariance))) {
+      loggedVariance = variance;
+      logOfVariance = NaturalLog(variance);
+      haveLog = true;
+    }
+    likelihoodTerms = likelihoodTerms + (logOfVariance + innovation * innovation / variance);
     ++used;
     hour = FilterHour{true, z, Narrow(innovation), Narrow(variance)};
   } else {

@@ -49,6 +49,12 @@ struct MeasuredFilter {
   int32_t used = 0;
   numeric::Extended likelihoodTerms = numeric::Widen(0.0);
   FilterHour hour{};
+  // ln S of the last measured hour, kept for the next: S settles within
+  // a few measurements of a regular record, and its logarithm then costs
+  // nothing (the same bits in, the same bits out).
+  bool haveLog = false;
+  numeric::Extended loggedVariance = numeric::Widen(0.0);
+  numeric::Extended logOfVariance = numeric::Widen(0.0);
 
   void Hour(SimulationState& state, const RunTerms& terms, int32_t hourNumber);
 };
