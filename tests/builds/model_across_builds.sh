@@ -119,6 +119,14 @@ if [ -x "$software" ]; then
     > "$work/latitudes"
   check "software: the 361 latitudes -90 to 90 by 0.5, full length, byte for byte" \
     sh -c "test \$(wc -l < '$work/latitudes') -eq 361 && awk '\$2 != \$3 { print \"  parts: latitude \" \$1; bad = 1 } END { exit bad }' '$work/latitudes'"
+  # And with the record of measurements, its filter's columns too, for
+  # 2,000 hours of each.
+  export record="$work/record.csv"
+  seq -90 0.5 90 | xargs -P 2 -I '{}' sh -c \
+    'echo "{} $("$x87" --latitude {} --hours 2000 --measurements "$record" --filter-columns | sha256sum | cut -c1-64) $("$software" --latitude {} --hours 2000 --measurements "$record" --filter-columns | sha256sum | cut -c1-64)"' \
+    > "$work/measured-latitudes"
+  check "software: the 361 latitudes with the record of measurements, byte for byte" \
+    sh -c "test \$(wc -l < '$work/measured-latitudes') -eq 361 && awk '\$2 != \$3 { print \"  parts: latitude \" \$1; bad = 1 } END { exit bad }' '$work/measured-latitudes'"
 else
   echo "no software build here: skipped"
 fi
