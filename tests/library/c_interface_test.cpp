@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -678,11 +680,20 @@ TEST(CInterface, AStopFlagEndsARunAtTheNextHour) {
   volatile int32_t stop = 0;
   options.stop = &stop;
   sunheat_summary withFlag, without;
-  std::memset(&withFlag, 0, sizeof withFlag);  // the padding too: compared by their bytes
-  std::memset(&without, 0, sizeof without);
   ASSERT_EQ(sunheat_run_summary_with(&parameters, &options, &withFlag, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
   ASSERT_EQ(sunheat_run_summary(&parameters, &without, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
-  EXPECT_EQ(std::memcmp(&withFlag, &without, sizeof without), 0);
+  // Field by field, the doubles by their bits (a copy of a record need
+  // not keep its padding's bytes).
+  const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+  const double with[] = {withFlag.latitude_degrees,     withFlag.lowest_temperature, withFlag.highest_temperature,
+                         withFlag.mean_temperature,     withFlag.last_temperature,   withFlag.mean_net_radiation,
+                         withFlag.highest_sin_elevation};
+  const double plain[] = {without.latitude_degrees,     without.lowest_temperature, without.highest_temperature,
+                          without.mean_temperature,     without.last_temperature,   without.mean_net_radiation,
+                          without.highest_sin_elevation};
+  for (size_t i = 0; i < std::size(with); ++i) EXPECT_EQ(bits(with[i]), bits(plain[i])) << i;
+  EXPECT_EQ(withFlag.lowest_hour, without.lowest_hour);
+  EXPECT_EQ(withFlag.highest_hour, without.highest_hour);
 
   // Set before the run: one hour's values, the rest of the columns as given.
   stop = 1;
