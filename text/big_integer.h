@@ -42,6 +42,18 @@ inline bool Bit(const Big& a, int32_t i) {
   return i >= 0 && limb < a.size && ((a.limb[limb] >> (i % 32)) & 1) != 0;
 }
 
+// count bits (at most 64) from position low (0 or more) up, as a machine
+// word: three limbs cover any such window. None for a count of 0 or less.
+inline uint64_t BitsFrom(const Big& a, int32_t low, int32_t count) {
+  if (count <= 0) return 0;
+  const int32_t first = low / 32;
+  const int32_t part = low % 32;
+  const auto limbAt = [&a](int32_t i) -> uint64_t { return i < a.size ? a.limb[i] : 0; };
+  uint64_t bits = (limbAt(first) | limbAt(first + 1) << 32) >> part;
+  if (part != 0) bits |= limbAt(first + 2) << (64 - part);
+  return count < 64 ? bits & ((uint64_t{1} << count) - 1) : bits;
+}
+
 // Any bit below position i set.
 inline bool AnyBitBelow(const Big& a, int32_t i) {
   const int32_t whole = i / 32;

@@ -144,13 +144,11 @@ DecimalStatus Round(const Big& x, int64_t e, bool sticky, bool negative, const F
   const int64_t shift = lsb - e;
   uint64_t significand = 0;
   bool carried = false;
+  // The kept bits are at most the format's precision, so a machine word.
   if (shift <= 0) {
-    for (int32_t i = BitLength(x) - 1; i >= 0; --i) significand = (significand << 1) | (Bit(x, i) ? 1 : 0);
-    significand <<= -shift;
+    significand = BitsFrom(x, 0, BitLength(x)) << -shift;
   } else {
-    for (int64_t i = BitLength(x) - 1; i >= shift; --i) {
-      significand = (significand << 1) | (Bit(x, static_cast<int32_t>(i)) ? 1 : 0);
-    }
+    significand = BitsFrom(x, static_cast<int32_t>(shift), static_cast<int32_t>(BitLength(x) - shift));
     const bool half = Bit(x, static_cast<int32_t>(shift - 1));
     const bool below = sticky || AnyBitBelow(x, static_cast<int32_t>(shift - 1));
     if (half && (below || (significand & 1) != 0)) {
@@ -200,6 +198,47 @@ DecimalStatus RoundQuotient(const Big& numerator, const Big& denominator, int64_
   return Round(quotient, e - shift, sticky, negative, f, out);
 }
 
+// The short decimals a record of measurements is made of ("291.37"):
+// digits below 10^19 over 10^k with k from 1 to 27, so that D and 5^k
+// (below 2^63) are machine integers, to a format of 62 bits or fewer.
+// value = D / 5^k * 2^-k: the quotient's bits are divided out in 64-bit
+// steps, as many as the rounding needs (precision + 2), with the
+// remainder as sticky; the same rounding then, so the same bits as the
+// general path, which forms the same quotient with large integers at
+// fifty times the cost.
+constexpr int32_t kShortDigits = 19;
+constexpr int32_t kShortScale = 27;
+
+bool IsShort(const Decimal& d, const Format& f) {
+  return d.count <= kShortDigits && d.exponent < 0 && d.exponent >= -kShortScale && f.precision + 2 <= 64;
+}
+
+DecimalStatus RoundShort(const Decimal& d, const char* heldDigits, const Format& f, Rounded& out) {
+  uint64_t digits = 0;
+  for (int32_t i = 0; i < d.count; ++i) digits = digits * 10 + static_cast<uint64_t>(heldDigits[i]);
+  uint64_t divisor = 1;
+  for (int64_t k = d.exponent; k < 0; ++k) divisor *= 5;
+  uint64_t quotient = digits / divisor;
+  uint64_t remainder = digits % divisor;
+  int64_t e = d.exponent;
+  const int32_t room = std::countl_zero(divisor);  // remainder << room stays below 2^64
+  // Each step adds its bits below the quotient's; a quotient of 0 takes
+  // up the leading zeros of the next bits, so the count is the quotient's.
+  for (int32_t wanted; (wanted = f.precision + 2 - (64 - std::countl_zero(quotient))) > 0;) {
+    const int32_t step = wanted < room ? wanted : room;
+    const uint64_t widened = remainder << step;
+    quotient = (quotient << step) | (widened / divisor);
+    remainder = widened % divisor;
+    e -= step;
+  }
+  Big x;
+  x.limb[0] = static_cast<uint32_t>(quotient);
+  x.limb[1] = static_cast<uint32_t>(quotient >> 32);
+  x.size = 2;
+  Trim(x);
+  return Round(x, e, remainder != 0, d.negative, f, out);
+}
+
 DecimalStatus Convert(const char* text, const char* end, const Format& f, Rounded& out) {
   Scratch s;
   Decimal d;
@@ -209,6 +248,7 @@ DecimalStatus Convert(const char* text, const char* end, const Format& f, Rounde
   const int64_t leading = d.exponent + d.count - 1;
   if (leading >= f.overflowDecimal) return DecimalStatus::OutOfRange;
   if (leading <= f.underflowDecimal) return DecimalStatus::Ok;
+  if (IsShort(d, f)) return RoundShort(d, s.heldDigits, f, out);
   DigitsToInteger(d, s.heldDigits, s.digitsValue);
   if (d.exponent >= 0) {
     PowerOfFive(static_cast<int32_t>(d.exponent), s.scale);

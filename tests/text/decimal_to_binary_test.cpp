@@ -227,6 +227,53 @@ TEST(DecimalToBinary, RandomTextsAsMpfr) {
   }
 }
 
+// The short decimals of a record ("291.37"): up to 19 digits over up to
+// 10^27, and just past either bound (20 digits, 10^28), random ones and
+// midpoints between neighbouring doubles and extended values written out
+// in so few digits, with the texts one unit of their last digit either
+// side.
+TEST(DecimalToBinary, ShortDecimalsAsMpfr) {
+  std::mt19937_64 random(291);
+  for (int i = 0; i < 20000; ++i) {
+    const int length = 1 + static_cast<int>(random() % 20);
+    std::string digits;
+    for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + (k == 0 ? 1 + random() % 9 : random() % 10));
+    const int scale = 1 + static_cast<int>(random() % 28);
+    ExpectBothAsMpfr(digits + "e-" + std::to_string(scale));
+    if (scale <= length) ExpectBothAsMpfr(digits.substr(0, length - scale) + "." + digits.substr(length - scale));
+    if (HasFailure()) return;
+  }
+  mpz_t m;
+  mpz_init(m);
+  for (const int p : {53, 64}) {
+    for (int i = 0; i < 2000; ++i) {
+      // 2 * significand + 1 at precision p + 1, times 2^-t: its decimal
+      // has t places and, for small t, at most 19 or 20 digits.
+      mpz_set_ui(m, (random() | (uint64_t{1} << 63)) >> (64 - p));
+      mpz_mul_2exp(m, m, 1);
+      mpz_add_ui(m, m, 1);
+      const long t = 1 + static_cast<long>(random() % (p == 53 ? 4 : 1));
+      const std::string midpoint = ExactDecimal(m, -t);
+      ExpectBothAsMpfr(midpoint);
+      const std::string mantissa = midpoint.substr(0, midpoint.find('e'));
+      const std::string exponent = midpoint.substr(midpoint.find('e'));
+      std::string above = mantissa;
+      above.back() = static_cast<char>(above.back() + 1);  // a midpoint's last digit is 5
+      std::string below = mantissa;
+      below.back() = static_cast<char>(below.back() - 1);
+      ExpectBothAsMpfr(above + exponent);
+      ExpectBothAsMpfr("-" + below + exponent);
+      if (HasFailure()) break;
+    }
+  }
+  mpz_clear(m);
+  for (const char* text : {"9999999999999999999e-27", "9999999999999999999e-28", "99999999999999999999e-27",
+                           "1e-27", "1e-28", "0.1", "291.37", "18446744073709551615e-1", "9007199254740993e-1",
+                           "4503599627370496.5", "4503599627370497.5"}) {
+    ExpectBothAsMpfr(text);
+  }
+}
+
 // Degrees to radians, rounded once: against MPFR's product at 3,000 bits
 // (its error far below any rounding decision met here), rounded to double.
 double MpfrRadians(const std::string& degrees) {
