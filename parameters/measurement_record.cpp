@@ -9,8 +9,18 @@
 
 namespace {
 
-// The whole stream, or false with errno's reason.
+// The rest of the stream, or false with errno's reason. What is left of
+// a file, where the stream is one, is room made at once: a record of a
+// million lines is 12 MB, which growing by doubling would copy and fault
+// in again. (Standard input may be a file read partly by another program
+// before: the rest is from where it stands.)
 bool ReadAll(FILE* in, std::vector<char>& text) {
+  const long start = std::ftell(in);
+  if (start >= 0 && std::fseek(in, 0, SEEK_END) == 0) {
+    const long end = std::ftell(in);
+    if (end > start) text.reserve(static_cast<size_t>(end - start));
+    if (std::fseek(in, start, SEEK_SET) != 0) return false;
+  }
   char block[4096];  // small: a WebAssembly stack is small
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.insert(text.end(), block, block + got);

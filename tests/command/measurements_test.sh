@@ -57,6 +57,12 @@ printf 'hour,temperature\n500,290\n900,291\n' > "$work/beyond"
 "$model" --hours 500 --measurements - < "$work/empty" > "$work/free-stdin"
 cmp -s "$work/free" "$work/free-beyond" || fail "measurements past the run are not the free run"
 cmp -s "$work/free" "$work/free-stdin" || fail "standard input's empty record is not the free run"
+# Standard input a file whose first line the shell has read: the record
+# is the rest (the hours past the run's, so the free run), not the
+# whole file again (its hour 0 would be measured).
+printf '0;250\n500;290\n' > "$work/read-past"
+{ read -r _; "$model" --hours 500 --measurements - > "$work/free-rest"; } < "$work/read-past"
+cmp -s "$work/free" "$work/free-rest" || fail "standard input read from its start, not from where it stood"
 "$model" --hours 500 > "$work/classic"
 ! cmp -s "$work/free" "$work/classic" || fail "the free run is the classic one"
 [ "$(head -c 199 "$work/free")" = "$(head -c 199 "$work/classic")" ] || fail "the free run's first row differs"
