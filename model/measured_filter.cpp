@@ -22,6 +22,20 @@ Extended LnTwoPi() { return NaturalLog(numeric::ExtendedFromParts(0x4001, 0xC90F
 
 }  // namespace
 
+MeasurementFaultWords WordsOf(MeasurementFault fault) {
+  switch (fault) {
+    case MeasurementFault::HourNotANumber: return {"the hour", "not a number"};
+    case MeasurementFault::HourNotWhole: return {"the hour", "not a whole number"};
+    case MeasurementFault::HourBeyondRange: return {"the hour", "beyond 2147483647"};
+    case MeasurementFault::HourBelowZero: return {"the hour", "below 0"};
+    case MeasurementFault::HourGivenTwice: return {"the hour", "given twice"};
+    case MeasurementFault::HourBeforeTheOneAbove: return {"the hour", "before the hour of the measurement above it"};
+    case MeasurementFault::TemperatureNotANumber: return {"the temperature", "not a number"};
+    case MeasurementFault::TemperatureNotFinite: return {"the temperature", "not a finite number"};
+  }
+  return {"the measurement", "refused"};
+}
+
 int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int reasonSize) {
   if (series.count < 0) {
     std::snprintf(reason, static_cast<size_t>(reasonSize), "a count of %ld measurements", static_cast<long>(series.count));
@@ -35,19 +49,23 @@ int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int re
   for (int32_t i = 0; i < series.count; ++i) {
     const int32_t hour = series.hours[i];
     const double temperature = series.temperatures[i];
-    const char* problem = nullptr;
+    char value[32];
+    std::snprintf(value, sizeof value, "%ld", static_cast<long>(hour));
+    MeasurementFault fault;
     if (hour < 0) {
-      problem = "an hour below 0";
+      fault = MeasurementFault::HourBelowZero;
     } else if (i > 0 && hour <= series.hours[i - 1]) {
-      problem = hour == series.hours[i - 1] ? "an hour given twice" : "an hour before the one above it";
+      fault = hour == series.hours[i - 1] ? MeasurementFault::HourGivenTwice : MeasurementFault::HourBeforeTheOneAbove;
     } else if (!std::isfinite(temperature)) {
-      problem = "a temperature that is not a finite number";
+      fault = MeasurementFault::TemperatureNotFinite;
+      std::snprintf(value, sizeof value, "%.17g", temperature);
+    } else {
+      continue;
     }
-    if (problem != nullptr) {
-      std::snprintf(reason, static_cast<size_t>(reasonSize), "measurement %ld (hour %ld, %.17g K): %s",
-                    static_cast<long>(i), static_cast<long>(hour), temperature, problem);
-      return i;
-    }
+    const MeasurementFaultWords words = WordsOf(fault);
+    std::snprintf(reason, static_cast<size_t>(reasonSize), "measurement %ld: %s \"%s\": %s", static_cast<long>(i),
+                  words.value, value, words.problem);
+    return i;
   }
   return -1;
 }

@@ -28,8 +28,28 @@ struct MeasurementSeries {
   int32_t count;
 };
 
+// Why a record's entry is refused: which of its values, and what is
+// wrong with it. A record is refused in these words however it is given,
+// as arrays (MeasurementProblem) or as text (parameters/measurement_text.h):
+// the value as given, quoted, between them ('the hour "4": given twice').
+enum class MeasurementFault : uint8_t {
+  HourNotANumber,
+  HourNotWhole,
+  HourBeyondRange,
+  HourBelowZero,
+  HourGivenTwice,
+  HourBeforeTheOneAbove,
+  TemperatureNotANumber,
+  TemperatureNotFinite,
+};
+struct MeasurementFaultWords {
+  const char* value;    // "the hour"
+  const char* problem;  // "given twice"
+};
+MeasurementFaultWords WordsOf(MeasurementFault fault);
+
 // The first entry of the series that a run does not take, with the reason
-// ("hour -1: below 0"), or -1.
+// ('measurement 2: the hour "3": given twice'), or -1.
 int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int reasonSize);
 
 // What the filter reports of an hour beyond the state's fields (the gain

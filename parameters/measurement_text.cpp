@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/measured_filter.h"
 #include "text/decimal_to_binary.h"
 #include "text/quoted_text.h"
 
@@ -28,10 +29,11 @@ bool FieldText(Span field, char (&text)[512]) {
   return true;
 }
 
-bool Refuse(char (&reason)[kMeasurementReasonCapacity], const char* what, const char* field, const char* problem) {
+bool Refuse(char (&reason)[kMeasurementReasonCapacity], MeasurementFault fault, const char* field) {
   char quoted[kQuotedTextCapacity];
   QuoteText(field, quoted);
-  std::snprintf(reason, sizeof reason, "%s %s: %s", what, quoted, problem);
+  const MeasurementFaultWords words = WordsOf(fault);
+  std::snprintf(reason, sizeof reason, "%s %s: %s", words.value, quoted, words.problem);
   return false;
 }
 
@@ -93,24 +95,25 @@ bool ReadMeasurementText(const char* text, size_t length, int32_t* hours, double
     }
     switch (hourStatus) {
       case DecimalStatus::Ok: break;
-      case DecimalStatus::NotWhole: return Refuse(reason, "the hour", hourText, "not a whole number");
-      case DecimalStatus::OutOfRange: return Refuse(reason, "the hour", hourText, "beyond 2147483647");
+      case DecimalStatus::NotWhole: return Refuse(reason, MeasurementFault::HourNotWhole, hourText);
+      case DecimalStatus::OutOfRange: return Refuse(reason, MeasurementFault::HourBeyondRange, hourText);
       case DecimalStatus::NotANumber:
-      case DecimalStatus::Undecided: return Refuse(reason, "the hour", hourText, "not a number");
+      case DecimalStatus::Undecided: return Refuse(reason, MeasurementFault::HourNotANumber, hourText);
     }
-    if (hour < 0) return Refuse(reason, "the hour", hourText, "below 0");
-    if (hour > INT32_MAX) return Refuse(reason, "the hour", hourText, "beyond 2147483647");
+    if (hour < 0) return Refuse(reason, MeasurementFault::HourBelowZero, hourText);
+    if (hour > INT32_MAX) return Refuse(reason, MeasurementFault::HourBeyondRange, hourText);
     if (count > 0 && hour <= hours[count - 1]) {
-      return Refuse(reason, "the hour", hourText,
-                    hour == hours[count - 1] ? "given twice" : "before the hour of the measurement above it");
+      return Refuse(reason,
+                    hour == hours[count - 1] ? MeasurementFault::HourGivenTwice : MeasurementFault::HourBeforeTheOneAbove,
+                    hourText);
     }
     double temperature = 0;
     switch (DecimalToDouble(temperatureText, temperature)) {
       case DecimalStatus::Ok: break;
-      case DecimalStatus::OutOfRange: return Refuse(reason, "the temperature", temperatureText, "not a finite number");
+      case DecimalStatus::OutOfRange: return Refuse(reason, MeasurementFault::TemperatureNotFinite, temperatureText);
       case DecimalStatus::NotANumber:
       case DecimalStatus::Undecided:
-      case DecimalStatus::NotWhole: return Refuse(reason, "the temperature", temperatureText, "not a number");
+      case DecimalStatus::NotWhole: return Refuse(reason, MeasurementFault::TemperatureNotANumber, temperatureText);
     }
     if (count >= capacity) {
       std::snprintf(reason, sizeof reason, "more measurements than the %ld there is room for",

@@ -25,7 +25,7 @@ int32_t MeasurementCapacity(const char* text, size_t length);
 // Reads the text's measurements into hours and temperatures (room for
 // capacity each; MeasurementCapacity's is always enough) and their number
 // into count. False at the first line the record cannot take, with its
-// number (from 1) and the reason ("an hour given twice"); nothing is
+// number (from 1) and the reason (the hour "4": given twice); nothing is
 // then to be used.
 bool ReadMeasurementText(const char* text, size_t length, int32_t* hours, double* temperatures, int32_t capacity,
                          int32_t& count, int32_t& line, char (&reason)[kMeasurementReasonCapacity]);

@@ -263,10 +263,48 @@ static int take_array(PyObject* array, Py_buffer* view, Py_ssize_t itemsize, con
   if (view->itemsize != itemsize || view->format == NULL || strcmp(view->format, format) != 0 ||
       view->len < itemsize * count) {
     PyBuffer_Release(view);
-    PyErr_Format(PyExc_ValueError, "filter: %s must hold %zd values of format %s", name, count, format);
+    PyErr_Format(PyExc_ValueError, "%s must hold %zd values of format %s", name, count, format);
     return 0;
   }
   return 1;
+}
+
+/* A record of measurements an entry is given, int32 hours and float64
+ * temperatures as many, held while the run reads them and set in its
+ * options. */
+struct record_views {
+  Py_buffer hours;
+  Py_buffer temperatures;
+  int hours_held;
+  int temperatures_held;
+};
+
+/* 1, or 0 with an error set (what was taken is still to be released). */
+static int take_record(PyObject* hours, PyObject* temperatures, struct record_views* record,
+                       sunheat_run_options* options) {
+  Py_ssize_t count;
+  record->hours_held = record->temperatures_held = 0;
+  if (PyObject_GetBuffer(hours, &record->hours, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) return 0;
+  record->hours_held = 1;
+  count = record->hours.len / (Py_ssize_t)sizeof(int32_t);
+  if (record->hours.itemsize != (Py_ssize_t)sizeof(int32_t) || record->hours.format == NULL ||
+      (strcmp(record->hours.format, "i") != 0 && strcmp(record->hours.format, "=i") != 0) || count > INT32_MAX) {
+    PyErr_SetString(PyExc_ValueError, "the measurements' hours must be int32 values");
+    return 0;
+  }
+  if (!take_array(temperatures, &record->temperatures, sizeof(double), "d", count, 0, "the temperatures")) return 0;
+  record->temperatures_held = 1;
+  options->with_measurements = 1;
+  options->measurement_count = (int32_t)count;
+  options->measurement_hours = (const int32_t*)record->hours.buf;
+  options->measurement_temperatures = (const double*)record->temperatures.buf;
+  return 1;
+}
+
+static void release_record(struct record_views* record) {
+  if (record->hours_held) PyBuffer_Release(&record->hours);
+  if (record->temperatures_held) PyBuffer_Release(&record->temperatures);
+  record->hours_held = record->temperatures_held = 0;
 }
 
 /* summary(settings[, hours, temperatures[, stop]]) -> (values or None,
@@ -275,8 +313,7 @@ static int take_array(PyObject* array, Py_buffer* view, Py_ssize_t itemsize, con
  * likelihood (0 and 0.0 without). */
 static PyObject* summary(PyObject* self, PyObject* args) {
   PyObject *settings, *stop = Py_None, *hours = Py_None, *temperatures = Py_None;
-  Py_buffer hour_view, temperature_view;
-  int hours_held = 0, temperatures_held = 0;
+  struct record_views record = {0};
   sunheat_parameters parameters;
   sunheat_summary values;
   sunheat_filter_summary filtered;
@@ -292,22 +329,7 @@ static PyObject* summary(PyObject* self, PyObject* args) {
   if (ok == 0) return Py_BuildValue("(ON)", Py_None, refused(reason));
   if (!take_stop(stop, &flag)) return NULL;
   memset(&filtered, 0, sizeof filtered);
-  if (hours != Py_None) {
-    Py_ssize_t count;
-    if (PyObject_GetBuffer(hours, &hour_view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) goto done;
-    hours_held = 1;
-    count = hour_view.len / (Py_ssize_t)sizeof(int32_t);
-    if (hour_view.itemsize != (Py_ssize_t)sizeof(int32_t) || count > INT32_MAX) {
-      PyErr_SetString(PyExc_ValueError, "summary: the hours must be int32 values");
-      goto done;
-    }
-    if (!take_array(temperatures, &temperature_view, sizeof(double), "d", count, 0, "the temperatures")) goto done;
-    temperatures_held = 1;
-    flag.options.with_measurements = 1;
-    flag.options.measurement_count = (int32_t)count;
-    flag.options.measurement_hours = (const int32_t*)hour_view.buf;
-    flag.options.measurement_temperatures = (const double*)temperature_view.buf;
-  }
+  if (hours != Py_None && !take_record(hours, temperatures, &record, &flag.options)) goto done;
   Py_BEGIN_ALLOW_THREADS
   outcome = sunheat_run_summary_with(&parameters, &flag.options, &values, reason, sizeof reason);
   if (outcome.ending == SUNHEAT_COMPLETE && flag.options.with_measurements) {
@@ -324,8 +346,7 @@ static PyObject* summary(PyObject* self, PyObject* args) {
                            filtered.log_likelihood, outcome_tuple(outcome, reason));
   }
 done:
-  if (hours_held) PyBuffer_Release(&hour_view);
-  if (temperatures_held) PyBuffer_Release(&temperature_view);
+  release_record(&record);
   release_stop(&flag);
   return result;
 }
@@ -336,10 +357,11 @@ done:
  * length); columns six float64 arrays or None, filter_columns five. */
 static PyObject* filter_run(PyObject* self, PyObject* args) {
   PyObject *settings, *arrays, *filter_arrays, *hours, *temperatures, *stop = Py_None;
-  Py_buffer views[11], hour_view, temperature_view;
+  Py_buffer views[11];
+  struct record_views record = {0};
   int held[11] = {0};
   double* to[11] = {NULL};
-  int hours_held = 0, temperatures_held = 0, i, ok;
+  int i, ok;
   sunheat_parameters parameters;
   sunheat_columns columns;
   sunheat_filter_columns filter;
@@ -348,7 +370,6 @@ static PyObject* filter_run(PyObject* self, PyObject* args) {
   struct stop_flag flag;
   char reason[SUNHEAT_REASON_CAPACITY] = "";
   PyObject* result = NULL;
-  Py_ssize_t count;
   (void)self;
   if (!PyArg_ParseTuple(args, "OO!O!OO|O", &settings, &PyTuple_Type, &arrays, &PyTuple_Type, &filter_arrays, &hours,
                         &temperatures, &stop)) {
@@ -369,16 +390,7 @@ static PyObject* filter_run(PyObject* self, PyObject* args) {
     held[i] = 1;
     to[i] = (double*)views[i].buf;
   }
-  if (PyObject_GetBuffer(hours, &hour_view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) goto done;
-  hours_held = 1;
-  count = hour_view.len / (Py_ssize_t)sizeof(int32_t);
-  if (hour_view.itemsize != (Py_ssize_t)sizeof(int32_t) || hour_view.format == NULL ||
-      (strcmp(hour_view.format, "i") != 0 && strcmp(hour_view.format, "=i") != 0) || count > INT32_MAX) {
-    PyErr_SetString(PyExc_ValueError, "filter: the hours must be int32 values");
-    goto done;
-  }
-  if (!take_array(temperatures, &temperature_view, sizeof(double), "d", count, 0, "the temperatures")) goto done;
-  temperatures_held = 1;
+  if (!take_record(hours, temperatures, &record, &flag.options)) goto done;
   memset(&columns, 0, sizeof columns);
   columns.day = to[0];
   columns.temperature = to[1];
@@ -394,10 +406,6 @@ static PyObject* filter_run(PyObject* self, PyObject* args) {
   filter.innovation = to[9];
   filter.innovation_variance = to[10];
   filter.capacity = parameters.hours;
-  flag.options.with_measurements = 1;
-  flag.options.measurement_count = (int32_t)count;
-  flag.options.measurement_hours = (const int32_t*)hour_view.buf;
-  flag.options.measurement_temperatures = (const double*)temperature_view.buf;
   memset(&summary, 0, sizeof summary);
   Py_BEGIN_ALLOW_THREADS
   outcome = sunheat_run_filter(&parameters, &flag.options, &columns, &filter, &summary, reason, sizeof reason);
@@ -408,9 +416,45 @@ done:
   for (i = 0; i < 11; ++i) {
     if (held[i]) PyBuffer_Release(&views[i]);
   }
-  if (hours_held) PyBuffer_Release(&hour_view);
-  if (temperatures_held) PyBuffer_Release(&temperature_view);
+  release_record(&record);
   release_stop(&flag);
+  return result;
+}
+
+/* read_measurements(text: bytes) -> (hours, temperatures, line, reason):
+ * a record's text read by the library, as sunheat-model --measurements
+ * reads a file; hours and temperatures the int32 and float64 values as
+ * bytes, or None and None with the first line refused and its reason. */
+static PyObject* read_measurements(PyObject* self, PyObject* args) {
+  Py_buffer text;
+  PyObject *hours = NULL, *temperatures = NULL, *result = NULL;
+  int32_t capacity, count = 0, line = 0;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  int read;
+  (void)self;
+  if (!PyArg_ParseTuple(args, "y*", &text)) return NULL;
+  capacity = sunheat_measurement_capacity((const char*)text.buf, (size_t)text.len);
+  hours = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)capacity * (Py_ssize_t)sizeof(int32_t));
+  temperatures = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)capacity * (Py_ssize_t)sizeof(double));
+  if (hours == NULL || temperatures == NULL) goto done;
+  Py_BEGIN_ALLOW_THREADS
+  read = sunheat_read_measurements((const char*)text.buf, (size_t)text.len, (int32_t*)PyBytes_AS_STRING(hours),
+                                   (double*)PyBytes_AS_STRING(temperatures), capacity, &count, &line, reason,
+                                   sizeof reason);
+  Py_END_ALLOW_THREADS
+  if (!read) {
+    result = Py_BuildValue("(OOis)", Py_None, Py_None, (int)line, reason);
+    goto done;
+  }
+  if (_PyBytes_Resize(&hours, (Py_ssize_t)count * (Py_ssize_t)sizeof(int32_t)) != 0 ||
+      _PyBytes_Resize(&temperatures, (Py_ssize_t)count * (Py_ssize_t)sizeof(double)) != 0) {
+    goto done;
+  }
+  result = Py_BuildValue("(OOis)", hours, temperatures, 0, "");
+done:
+  Py_XDECREF(hours);
+  Py_XDECREF(temperatures);
+  PyBuffer_Release(&text);
   return result;
 }
 
@@ -463,6 +507,8 @@ static PyMethodDef methods[] = {
     {"columns", columns, METH_VARARGS, "columns(settings, arrays[, stop]) -> outcome"},
     {"table", table, METH_VARARGS, "table(settings[, stop]) -> (bytes, outcome)"},
     {"summary", summary, METH_VARARGS, "summary(settings[, hours, temperatures[, stop]]) -> (values, outcome)"},
+    {"read_measurements", read_measurements, METH_VARARGS,
+     "read_measurements(text) -> (hours, temperatures, line, reason)"},
     {"filter", filter_run, METH_VARARGS,
      "filter(settings, columns, filter_columns, hours, temperatures[, stop]) -> (outcome, used, log_likelihood)"},
     {NULL, NULL, 0, NULL},

@@ -273,8 +273,9 @@ typedef struct sunheat_run_options {
    * without takes no correction (its estimate is the prediction); none at
    * all is the model's free run. Measurements at or past the run's last
    * hour are not used. A record a run cannot take is refused with a
-   * reason naming its first bad entry ("measurement 2 (hour 3, 290 K): an
-   * hour given twice"). The arrays are read during the call alone. */
+   * reason naming its first bad entry, in the words the record's text
+   * is refused in ("measurement 2: the hour \"3\": given twice"). The
+   * arrays are read during the call alone. */
   int32_t with_measurements;
   int32_t measurement_count;
   const int32_t* measurement_hours;

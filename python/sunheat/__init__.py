@@ -42,8 +42,8 @@ import numpy
 
 from . import _sunheat
 
-__all__ = ["run", "table", "summary", "study", "parameters", "ParameterError", "ArithmeticFault", "COLUMNS",
-           "FILTER_COLUMNS", "UNITS", "__version__"]
+__all__ = ["run", "table", "summary", "study", "parameters", "read_measurements", "ParameterError", "ArithmeticFault",
+           "COLUMNS", "FILTER_COLUMNS", "UNITS", "__version__"]
 
 __version__ = _sunheat.version()
 
@@ -331,11 +331,66 @@ def _measurements(measurements):
         raise ParameterError(f"measurements: {hours.size} hours and {temperatures.size} temperatures")
     given = ~numpy.isnan(temperatures)
     hours, temperatures = hours[given], temperatures[given]
-    if hours.dtype.kind not in "iuf" or (hours.size and hours.dtype.kind == "f" and not numpy.all(hours == numpy.floor(hours))):
-        raise ParameterError("measurements: the hours must be whole numbers")
-    if hours.size and (hours.min() < -2**31 or hours.max() > 2**31 - 1):
-        raise ParameterError("measurements: an hour beyond 2147483647")
+    if hours.dtype.kind not in "iuf":
+        raise ParameterError("measurements: the hours must be numbers")
+    unfit = numpy.flatnonzero((hours != numpy.floor(hours)) | (hours < -2**31) | (hours > 2**31 - 1)) if hours.size else ()
+    if len(unfit):
+        # An hour no int32 holds. The entries before it are checked as the
+        # library checks any record (a run of one hour refuses a bad one
+        # before it starts), so that an earlier fault is named first; then
+        # the library's reader refuses the hour as text, in the words a
+        # file of the same record gets.
+        first = int(unfit[0])
+        _values, outcome = _sunheat.summary([("hours", "1")], numpy.ascontiguousarray(hours[:first], dtype=numpy.int32),
+                                            numpy.ascontiguousarray(temperatures[:first]))
+        _refuse(outcome)
+        _hours, _temperatures, _line, reason = _sunheat.read_measurements(f"{_hour_text(hours[first])};0\n".encode())
+        raise ParameterError(f"the measurements: measurement {first}: {reason}")
     return numpy.ascontiguousarray(hours, dtype=numpy.int32), numpy.ascontiguousarray(temperatures)
+
+
+def _hour_text(hour):
+    """An hour as the reader takes it: an integer's digits, a float's
+    shortest repr."""
+    return str(int(hour)) if isinstance(hour, numbers.Integral) else repr(float(hour))
+
+
+def read_measurements(source):
+    """Reads a record of measured temperatures in sunheat-model's form.
+
+    Parameters
+    ----------
+    source : str, os.PathLike or binary file
+        A file of "hour;temperature" or "hour,temperature" lines (K), an
+        optional header line, "#" comments, LF or CR LF; "-" is not
+        standard input here.
+
+    Returns
+    -------
+    pandas.Series
+        The temperatures indexed by hour (int32), named "temperature",
+        for run(measurements=...).
+
+    Raises
+    ------
+    ParameterError
+        A line the record cannot take: "FILE:LINE: reason", as
+        sunheat-model --measurements says it.
+    OSError
+        The file cannot be read.
+    """
+    import pandas
+
+    if hasattr(source, "read"):
+        text, name = source.read(), getattr(source, "name", "<file>")
+    else:
+        with open(source, "rb") as file:
+            text, name = file.read(), os.fsdecode(source)
+    hours, temperatures, line, reason = _sunheat.read_measurements(text)
+    if hours is None:
+        raise ParameterError(f"{name}:{line}: {reason}")
+    index = pandas.Index(numpy.frombuffer(hours, dtype=numpy.int32), name="hour")
+    return pandas.Series(numpy.frombuffer(temperatures, dtype=numpy.float64), index=index, name="temperature")
 
 
 # The summary's results by the library's names, after the latitude (its

@@ -1,6 +1,7 @@
 from decimal import Decimal
 from fractions import Fraction
-from typing import Callable, Iterable, Literal, Mapping, Sequence, Union, overload
+import os
+from typing import BinaryIO, Callable, Iterable, Literal, Mapping, Sequence, Union, overload
 
 import numpy
 import pandas
@@ -98,3 +99,4 @@ def study(
     progress: bool | Callable[[int, int], object] = ...,
 ) -> pandas.DataFrame: ...
 def parameters() -> dict[str, dict[str, str]]: ...
+def read_measurements(source: str | os.PathLike[str] | BinaryIO) -> pandas.Series: ...

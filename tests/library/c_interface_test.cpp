@@ -853,7 +853,7 @@ TEST(CInterface, TheFilterTakesMeasurements) {
   options.measurement_temperatures = three;
   EXPECT_EQ(sunheat_run_filter(&parameters, &options, nullptr, nullptr, &summary, reason, sizeof reason).ending,
             SUNHEAT_INVALID_PARAMETERS);
-  EXPECT_STREQ(reason, "the measurements: measurement 2 (hour 3, 292 K): an hour given twice");
+  EXPECT_STREQ(reason, "the measurements: measurement 2: the hour \"3\": given twice");
   EXPECT_EQ(sunheat_run_summary_with(&parameters, &options, nullptr, reason, sizeof reason).ending,
             SUNHEAT_INVALID_PARAMETERS);
   options.with_measurements = 0;

@@ -167,11 +167,11 @@ TEST(MeasuredFilter, ARecordARunCannotTakeIsRefusedAtItsFirstBadEntry) {
   const Case cases[] = {
       {{0, 1, 5}, {1, 2, 3}, -1, ""},
       {{}, {}, -1, ""},
-      {{-1}, {1}, 0, "measurement 0 (hour -1, 1 K): an hour below 0"},
-      {{0, 3, 3}, {1, 2, 3}, 2, "measurement 2 (hour 3, 3 K): an hour given twice"},
-      {{0, 3, 2}, {1, 2, 3}, 2, "measurement 2 (hour 2, 3 K): an hour before the one above it"},
-      {{0, 1}, {1, std::nan("")}, 1, "measurement 1 (hour 1, nan K): a temperature that is not a finite number"},
-      {{7}, {-inf}, 0, "measurement 0 (hour 7, -inf K): a temperature that is not a finite number"},
+      {{-1}, {1}, 0, "measurement 0: the hour \"-1\": below 0"},
+      {{0, 3, 3}, {1, 2, 3}, 2, "measurement 2: the hour \"3\": given twice"},
+      {{0, 3, 2}, {1, 2, 3}, 2, "measurement 2: the hour \"2\": before the hour of the measurement above it"},
+      {{0, 1}, {1, std::nan("")}, 1, "measurement 1: the temperature \"nan\": not a finite number"},
+      {{7}, {-inf}, 0, "measurement 0: the temperature \"-inf\": not a finite number"},
       {{2147483647}, {1e308}, -1, ""},
   };
   for (const Case& c : cases) {

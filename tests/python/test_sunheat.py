@@ -11,8 +11,10 @@ import decimal
 import fractions
 import hashlib
 import inspect
+import io
 import os
 import pydoc
+import re
 import signal
 import subprocess
 import sys
@@ -264,7 +266,8 @@ def test_the_stub_names_the_librarys_keywords():
             named = [argument.arg for argument in function.args.kwonlyargs
                      if argument.arg not in ("as_frame", "measurements")]
             assert named == keywords, name
-    assert {f.name for f in functions} >= {"run", "table", "summary", "study", "parameters"}
+    assert {f.name for f in functions} >= {name for name in sunheat.__all__ if callable(getattr(sunheat, name))} - {
+        "ParameterError", "ArithmeticFault"}
 
 
 def test_the_module_doctest_runs():
@@ -552,25 +555,71 @@ def pandas_series(mapping):
     return pandas.Series(mapping)
 
 
+# One bad record in every form it can be given: a file to sunheat-model,
+# the same file to read_measurements, and its values as arrays to run()
+# and summary(). Each is refused in the same words after its place
+# ("FILE:LINE: " or "the measurements: measurement I: "); the hour whose
+# fault is named first is the first bad one in each.
+@pytest.mark.parametrize(
+    "hours, temperatures, index, words",
+    [
+        ([0, 3, 3], [1.0, 2.0, 3.0], 2, 'the hour "3": given twice'),
+        ([0, -2], [1.0, 2.0], 1, 'the hour "-2": below 0'),
+        ([5, 4], [1.0, 2.0], 1, 'the hour "4": before the hour of the measurement above it'),
+        ([0, 1.5], [1.0, 2.0], 1, 'the hour "1.5": not a whole number'),
+        ([7, 2**31], [1.0, 2.0], 1, 'the hour "2147483648": beyond 2147483647'),
+        ([7, 2**31 - 1], [290.0, 2.0], None, None),
+        ([4, 4, 6.5], [1.0, 2.0, 3.0], 1, 'the hour "4": given twice'),
+        ([0, 1, 2], [290.0, 3.125e2, 288.5], None, None),
+    ],
+)
+def test_a_bad_record_is_refused_alike_as_a_file_and_as_arrays(tmp_path, hours, temperatures, index, words):
+    path = tmp_path / "record.csv"
+    path.write_text("".join(f"{h};{t!r}\n" for h, t in zip(hours, temperatures)))
+    program = model("--hours", "10", "--measurements", str(path), "--summary")
+    arrays = (numpy.array(hours), numpy.array(temperatures))
+    if index is None:
+        assert program.returncode == 0
+        assert sunheat.read_measurements(path).index.tolist() == hours
+        assert sunheat.summary(hours=10, measurements=arrays)["measurements_used"] == sum(h < 10 for h in hours)
+        return
+    assert (program.returncode, program.stdout) == (2, b"")
+    assert program.stderr.decode() == f"{path}:{index + 1}: {words}\n"
+    with pytest.raises(sunheat.ParameterError, match=f"^{re.escape(f'{path}:{index + 1}: {words}')}$"):
+        sunheat.read_measurements(path)
+    with open(path, "rb") as file, pytest.raises(sunheat.ParameterError, match=re.escape(words)):
+        sunheat.read_measurements(file)
+    as_arrays = f"the measurements: measurement {index}: {words}"
+    for call in (sunheat.run, sunheat.summary):
+        with pytest.raises(sunheat.ParameterError, match=f"^{re.escape(as_arrays)}$"):
+            call(hours=10, measurements=arrays)
+
+
 @pytest.mark.parametrize(
     "measurements, words",
     [
-        (([0, 3, 3], [1.0, 2.0, 3.0]), "the measurements: measurement 2 (hour 3, 3 K): an hour given twice"),
-        (([0, -2], [1.0, 2.0]), "the measurements: measurement 1 (hour -2, 2 K): an hour below 0"),
-        (([5, 4], [1.0, 2.0]), "the measurements: measurement 1 (hour 4, 2 K): an hour before the one above it"),
-        (([0, 1], [1.0, float("inf")]), "the measurements: measurement 1 (hour 1, inf K): a temperature that is not"),
-        (([0, 1.5], [1.0, 2.0]), "measurements: the hours must be whole numbers"),
+        (([0, 1], [1.0, float("inf")]), 'the measurements: measurement 1: the temperature "inf": not a finite number'),
         (([0, 1], [1.0]), "measurements: 2 hours and 1 temperatures"),
-        (([2**31], [1.0]), "measurements: an hour beyond 2147483647"),
+        ((["a"], [1.0]), "measurements: the hours must be numbers"),
         (numpy.ones((2, 2)), "measurements: one array of temperatures by hour, not 2 dimensions"),
     ],
 )
 def test_a_record_the_filter_cannot_take_is_a_parameter_error(measurements, words):
     with pytest.raises(sunheat.ParameterError) as refused:
         sunheat.run(hours=10, measurements=measurements)
-    assert str(refused.value).startswith(words)
+    assert str(refused.value) == words
     with pytest.raises(sunheat.ParameterError):
         sunheat.summary(hours=10, measurements=measurements)
+
+
+def test_a_record_read_from_a_file_is_the_programs():
+    text = b"hour;temperature\r\n# roof\r\n0;291.4\r\n6,293.15\r\n4.8e1 ; 1e2\n"
+    record = sunheat.read_measurements(io.BytesIO(text))
+    assert record.index.tolist() == [0, 6, 48] and record.index.name == "hour"
+    assert record.tolist() == [291.4, 293.15, 100.0] and record.name == "temperature"
+    assert sunheat.read_measurements(io.BytesIO(b"")).empty
+    with pytest.raises(FileNotFoundError):
+        sunheat.read_measurements("/nonexistent/record.csv")
 
 
 def test_a_study_takes_each_sets_record():
