@@ -1,17 +1,8 @@
 // sunheat-model's summary of a run, for studies: one line of the
 // parameters (as given) and what a person studying a site wants first of
 // the temperature, so that the lines of many runs concatenate into one
-// table under one header. The run is the table's, pass by pass, without
-// the rows' number text and writes.
-//
-// Columns, ";"-separated: the latitude in degrees and in radians, the
-// other eleven parameters (the hours as a whole number, the rest as
-// given); the lowest and the highest reported temperature and the hour of
-// each (the first such hour); the mean temperature; the last hour's
-// temperature; the mean net radiation; the highest sine of the elevation.
-// Numbers in the table's 23-character text, hours as whole numbers. The
-// exact run's line begins
-//  5.10000000849634E+0001; 8.90117920000000E-0001;26300;300;0.5;...;23.5; 2.17958444628240E+0002;14240;...
+// table under one header (its fields: parameters/summary_line.h). The run
+// is the table's, pass by pass, without the rows' number text and writes.
 #pragma once
 
 #include "command/model_options.h"

@@ -131,25 +131,6 @@ OptionName OptionNameOf(const char* name) {
   return option;
 }
 
-// The parameter named, or -1 with the reason, which lists the names.
-int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
-  const OptionName option = OptionNameOf(name);
-  const int index = ParameterIndex(option.text);
-  if (index >= 0 && std::strchr(name, '=') == nullptr) return index;
-  char quoted[kQuotedTextCapacity];
-  QuoteText(name, quoted);
-  if (std::strncmp(name, "--", 2) == 0 && ParameterIndex(OptionNameOf(name + 2).text) >= 0) {
-    std::snprintf(reason, sizeof reason, "%s: no such parameter; the names are the options' without their dashes",
-                  quoted);
-    return -1;
-  }
-  int length = std::snprintf(reason, sizeof reason, "%s: no such parameter; the parameters are", quoted);
-  for (int i = 0; i < kModelParameterCount && length >= 0 && length < static_cast<int>(sizeof reason); ++i) {
-    length += std::snprintf(reason + length, sizeof reason - static_cast<size_t>(length), "%s %s", i == 0 ? "" : ",",
-                            ParameterFieldName(i));
-  }
-  return -1;
-}
 
 // Sets field index of p from a number in the record's units; false with
 // the reason where the field cannot hold it (a whole number's field: one
@@ -256,6 +237,25 @@ int SetNumber(sunheat_parameters* parameters, const char* name, const CallerNumb
 }
 
 }  // namespace
+
+int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
+  const OptionName option = OptionNameOf(name);
+  const int index = ParameterIndex(option.text);
+  if (index >= 0 && std::strchr(name, '=') == nullptr) return index;
+  char quoted[kQuotedTextCapacity];
+  QuoteText(name, quoted);
+  if (std::strncmp(name, "--", 2) == 0 && ParameterIndex(OptionNameOf(name + 2).text) >= 0) {
+    std::snprintf(reason, sizeof reason, "%s: no such parameter; the names are the options' without their dashes",
+                  quoted);
+    return -1;
+  }
+  int length = std::snprintf(reason, sizeof reason, "%s: no such parameter; the parameters are", quoted);
+  for (int i = 0; i < kModelParameterCount && length >= 0 && length < static_cast<int>(sizeof reason); ++i) {
+    length += std::snprintf(reason + length, sizeof reason - static_cast<size_t>(length), "%s %s", i == 0 ? "" : ",",
+                            ParameterFieldName(i));
+  }
+  return -1;
+}
 
 ModelParameters ModelParametersOf(const sunheat_parameters& record) {
   ModelParameters p = kExactRun;

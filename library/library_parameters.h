@@ -17,6 +17,10 @@ ModelParameters ModelParametersOf(const sunheat_parameters& parameters);
 // or larger than this library's (from a newer header).
 bool RecordOf(const sunheat_parameters* given, sunheat_parameters& record, char (&reason)[SUNHEAT_REASON_CAPACITY]);
 
+// The parameter a caller names ("heat_factor" or "heat-factor"), or -1
+// with the reason, which lists the names.
+int IndexOf(const char* name, char (&reason)[SUNHEAT_REASON_CAPACITY]);
+
 // reason into the caller's (buffer, size), cut to fit and terminated;
 // nothing for a null buffer or size 0.
 void PutReason(char* buffer, size_t size, const char* reason);

@@ -13,6 +13,7 @@
 #include "model/run_statistics.h"
 #include "numeric/extended.h"
 #include "parameters/parameter_options.h"
+#include "parameters/summary_line.h"
 #include "sunheat/sunheat.h"
 #include "table/row_layout.h"
 #include "table/table_writer.h"
@@ -118,6 +119,14 @@ bool OptionsOf(const sunheat_run_options* given, sunheat_run_options& options, c
   return true;
 }
 
+// An entry's options and parameters, as OptionsOf and Checked make them:
+// false, with the outcome to return, where either is refused.
+bool Prepared(const sunheat_parameters* given, const sunheat_run_options* givenOptions, ModelParameters& parameters,
+              sunheat_run_options& options, char* reasonBuffer, size_t reasonSize, sunheat_outcome& ending) {
+  return OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) &&
+         Checked(given, parameters, reasonBuffer, reasonSize, ending);
+}
+
 // The options' measurements as the model's series.
 MeasurementSeries SeriesOf(const sunheat_run_options& options) {
   return MeasurementSeries{options.measurement_hours, options.measurement_temperatures, options.measurement_count};
@@ -186,6 +195,31 @@ sunheat_outcome RunWith(const ModelParameters& parameters, const sunheat_run_opt
   return watched.ending.outcome;
 }
 
+// The summary's part: each hour into the run's statistics.
+struct IntoStatistics {
+  RunStatistics of = StartStatistics();
+  bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
+    AddHour(of, hour, state);
+    return true;
+  }
+};
+
+// A text into the caller's buffer, piece by piece: what fits, and the
+// whole length counted, as snprintf does.
+struct TextInto {
+  char* text;
+  size_t capacity;
+  size_t length = 0;
+  static void Put(void* context, const char* piece, int32_t length) {
+    auto& into = *static_cast<TextInto*>(context);
+    for (int32_t i = 0; i < length; ++into.length, ++i) {
+      if (into.length < into.capacity) into.text[into.length] = piece[i];
+    }
+  }
+  // The program's line end.
+  void EndLine() { Put(this, "\r\n", 2); }
+};
+
 }  // namespace
 
 extern "C" {
@@ -200,10 +234,7 @@ sunheat_outcome sunheat_run_with(const sunheat_parameters* given, const sunheat_
   ModelParameters parameters;
   sunheat_run_options options;
   sunheat_outcome ending;
-  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
-      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
-    return ending;
-  }
+  if (!Prepared(given, givenOptions, parameters, options, reasonBuffer, reasonSize, ending)) return ending;
   // Each row to the sink, in the caller's environment, with its text
   // where asked for (whose arithmetic is checked as the pass's is).
   struct ToSink {
@@ -252,10 +283,7 @@ sunheat_outcome sunheat_run_columns_with(const sunheat_parameters* given, const 
   ModelParameters parameters;
   sunheat_run_options options;
   sunheat_outcome ending;
-  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
-      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
-    return ending;
-  }
+  if (!Prepared(given, givenOptions, parameters, options, reasonBuffer, reasonSize, ending)) return ending;
   if (columns->capacity < parameters.hours) {
     std::snprintf(reason, sizeof reason, "sunheat_run_columns: the columns hold %ld rows, the run has %ld",
                   static_cast<long>(columns->capacity), static_cast<long>(parameters.hours));
@@ -289,17 +317,8 @@ sunheat_outcome sunheat_run_summary_with(const sunheat_parameters* given, const 
   ModelParameters parameters;
   sunheat_run_options options;
   sunheat_outcome ending;
-  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
-      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
-    return ending;
-  }
-  struct Statistics {
-    RunStatistics of = StartStatistics();
-    bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
-      AddHour(of, hour, state);
-      return true;
-    }
-  } statistics;
+  if (!Prepared(given, givenOptions, parameters, options, reasonBuffer, reasonSize, ending)) return ending;
+  IntoStatistics statistics;
   const sunheat_outcome outcome = RunWith(parameters, options, statistics, reasonBuffer, reasonSize);
   if (outcome.ending != SUNHEAT_COMPLETE) return outcome;
   const SummaryValues values = SummaryOf(statistics.of);
@@ -323,10 +342,7 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* given, const sunhea
   ModelParameters parameters;
   sunheat_run_options options;
   sunheat_outcome ending;
-  if (!OptionsOf(givenOptions, options, reasonBuffer, reasonSize, ending) ||
-      !Checked(given, parameters, reasonBuffer, reasonSize, ending)) {
-    return ending;
-  }
+  if (!Prepared(given, givenOptions, parameters, options, reasonBuffer, reasonSize, ending)) return ending;
   if (options.with_measurements == 0) {
     return Refused("sunheat_run_filter: the options have no measurements (with_measurements 0)", reasonBuffer,
                    reasonSize);
@@ -378,6 +394,60 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* given, const sunhea
   if (outcome.ending == SUNHEAT_COMPLETE && summary != nullptr) {
     *summary = sunheat_filter_summary{filter.used, LogLikelihood(filter)};
   }
+  return outcome;
+}
+
+sunheat_outcome sunheat_run_summary_text(int count, const char* const* names, const char* const* texts,
+                                         const sunheat_run_options* givenOptions, int withHeader, char* text,
+                                         size_t textSize, size_t* length, char* reasonBuffer,
+                                         size_t reasonSize) noexcept {
+  const EnvironmentSwitch environment;
+  char reason[SUNHEAT_REASON_CAPACITY] = "";
+  if (length != nullptr) *length = 0;
+  if (textSize > 0 && text != nullptr) text[0] = '\0';
+  if (count < 0 || (count > 0 && (names == nullptr || texts == nullptr)) || (textSize > 0 && text == nullptr)) {
+    std::snprintf(reason, sizeof reason, "sunheat_run_summary_text: %s",
+                  count < 0 ? "a count below 0" : textSize > 0 && text == nullptr ? "the text is a null pointer"
+                                                                                  : "the names or texts are a null pointer");
+    return Refused(reason, reasonBuffer, reasonSize);
+  }
+  // The parameters as the program's options take them, and each one's
+  // text as given for the line (a name given twice: its last).
+  sunheat_parameters record;
+  sunheat_parameters_init_sized(&record, sizeof record, nullptr, 0);
+  const char* shown[kModelParameterCount];
+  for (int i = 0; i < kModelParameterCount; ++i) shown[i] = kParameterOptions[i].exactText;
+  for (int i = 0; i < count; ++i) {
+    if (!sunheat_set_parameter(&record, names[i], texts[i], reason, sizeof reason)) {
+      return Refused(reason, reasonBuffer, reasonSize);
+    }
+    shown[IndexOf(names[i], reason)] = texts[i];
+  }
+  ModelParameters parameters;
+  sunheat_run_options options;
+  sunheat_outcome ending;
+  if (!Prepared(&record, givenOptions, parameters, options, reasonBuffer, reasonSize, ending)) return ending;
+  IntoStatistics statistics;
+  MeasuredFilter filter{SeriesOf(options)};
+  const bool measured = options.with_measurements != 0;
+  const sunheat_outcome outcome =
+      RunWith(parameters, options, statistics, reasonBuffer, reasonSize, measured ? &filter : nullptr);
+  if (outcome.ending != SUNHEAT_COMPLETE) return outcome;
+  TextInto into{text, textSize};
+  if (withHeader != 0) {
+    WriteSummaryHeader(measured, TextInto::Put, &into);
+    into.EndLine();
+  }
+  WriteSummaryLine(parameters, shown, SummaryOf(statistics.of), measured ? &filter : nullptr, TextInto::Put, &into);
+  into.EndLine();
+  if (length != nullptr) *length = into.length;
+  if (into.length >= textSize) {
+    if (textSize > 0) text[0] = '\0';
+    std::snprintf(reason, sizeof reason, "sunheat_run_summary_text: the text needs %lu bytes, the buffer holds %lu",
+                  static_cast<unsigned long>(into.length + 1), static_cast<unsigned long>(textSize));
+    return Refused(reason, reasonBuffer, reasonSize);
+  }
+  text[into.length] = '\0';
   return outcome;
 }
 

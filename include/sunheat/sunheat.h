@@ -327,6 +327,23 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* parameters, const s
                                    const sunheat_columns* columns, const sunheat_filter_columns* filter,
                                    sunheat_filter_summary* summary, char* reason, size_t reason_size) SUNHEAT_NOEXCEPT;
 
+/* Since 1.1: sunheat-model --summary's text for a run, for a caller that
+ * makes a study's table: the parameters as count (name, text) pairs, as
+ * sunheat_set_parameter takes them (a name given twice counts with its
+ * last text); the header line first where with_header is nonzero; then
+ * the run's summary line (with the measurements used and the log
+ * likelihood where the options have measurements), each ended by CR LF,
+ * the bytes sunheat-model --summary writes for the same options; into
+ * text, NUL-terminated, and its length (without the NUL) into *length
+ * where not null. A buffer too small for it is refused (ending
+ * SUNHEAT_INVALID_PARAMETERS) with the text empty and *length the
+ * length needed. Example: the pair ("latitude", "40.7") gives a line
+ * beginning " 4.07000000000000E+0001; 7.10349005561692E-0001;26300;300;". */
+sunheat_outcome sunheat_run_summary_text(int count, const char* const* names, const char* const* texts,
+                                         const sunheat_run_options* options, int with_header, char* text,
+                                         size_t text_size, size_t* length, char* reason,
+                                         size_t reason_size) SUNHEAT_NOEXCEPT;
+
 /* Since 1.1: a record of measurements as text, in the form
  * sunheat-model --measurements reads: lines of "hour;temperature" or
  * "hour,temperature" (K), an optional header line, "#" comments, LF or

@@ -666,6 +666,107 @@ TEST(CInterface, TheSummaryIsTheProgramsSummary) {
   EXPECT_STREQ(reason, "sunheat_run_summary: the summary is a null pointer");
 }
 
+// The summary's text is the program's --summary output, byte for byte,
+// for settings given in any of the names' forms, a name given twice, and
+// with a record of measurements; a buffer one byte short of the text and
+// its NUL is refused with the length needed, one of exactly that size
+// takes it.
+TEST(CInterface, TheSummaryTextIsTheProgramsBytes) {
+  struct Run {
+    std::vector<std::pair<const char*, const char*>> settings;
+    bool header;
+  };
+  const Run runs[] = {
+      {{}, true},
+      {{{"latitude", "-33.9"}, {"hours", "3000"}, {"year_hours", "240"}}, true},
+      {{{"latitude", "0.5rad"}, {"heat-factor", "0.00120"}, {"heat-factor", "1.2e-3"}, {"hours", "500"}}, false},
+      {{{"latitude", "90"}, {"hours", "2"}, {"stefan-boltzmann", "0.0000000567"}}, true},
+  };
+  for (const Run& run : runs) {
+    std::vector<const char*> names, texts;
+    std::string arguments = run.header ? "--summary" : "--summary --no-header";
+    for (const auto& [name, text] : run.settings) {
+      names.push_back(name);
+      texts.push_back(text);
+      std::string option = name;
+      std::replace(option.begin(), option.end(), '_', '-');
+      arguments += " --" + option + "=" + text;
+    }
+    char text[8192];
+    char reason[SUNHEAT_REASON_CAPACITY];
+    size_t length = 0;
+    const sunheat_outcome outcome =
+        sunheat_run_summary_text(static_cast<int>(names.size()), names.data(), texts.data(), nullptr, run.header,
+                                 text, sizeof text, &length, reason, sizeof reason);
+    ASSERT_EQ(outcome.ending, SUNHEAT_COMPLETE) << reason;
+    EXPECT_EQ(std::string(text, length), ProgramOutput(arguments)) << arguments;
+    EXPECT_EQ(std::strlen(text), length);
+  }
+  // With a record: the line adds the measurements used and the likelihood.
+  const int32_t hours[] = {0, 6, 12};
+  const double temperatures[] = {300, 295.5, 301.25};
+  sunheat_run_options options;
+  SUNHEAT_RUN_OPTIONS_INIT(&options);
+  options.with_measurements = 1;
+  options.measurement_count = 3;
+  options.measurement_hours = hours;
+  options.measurement_temperatures = temperatures;
+  const char* name = "hours";
+  const char* thirty = "30";
+  char text[4096];
+  char reason[SUNHEAT_REASON_CAPACITY];
+  size_t length = 0;
+  ASSERT_EQ(sunheat_run_summary_text(1, &name, &thirty, &options, 1, text, sizeof text, &length, reason, sizeof reason)
+                .ending,
+            SUNHEAT_COMPLETE);
+  char record[] = "/tmp/summary-text-XXXXXX";
+  const int descriptor = mkstemp(record);
+  ASSERT_GE(descriptor, 0);
+  const char lines[] = "0;300\n6;295.5\n12;301.25\n";
+  ASSERT_EQ(write(descriptor, lines, sizeof lines - 1), static_cast<ssize_t>(sizeof lines - 1));
+  close(descriptor);
+  EXPECT_EQ(std::string(text, length), ProgramOutput(std::string("--summary --hours 30 --measurements ") + record));
+  unlink(record);
+
+  // The buffer's bounds: the text and its NUL fit exactly, or not at all.
+  const size_t needed = length + 1;
+  std::vector<char> exact(needed, 'x');
+  size_t told = 0;
+  EXPECT_EQ(sunheat_run_summary_text(1, &name, &thirty, &options, 1, exact.data(), needed, &told, reason,
+                                     sizeof reason)
+                .ending,
+            SUNHEAT_COMPLETE);
+  EXPECT_EQ(std::string(exact.data()), std::string(text, length));
+  std::vector<char> short_(needed - 1, 'x');
+  const sunheat_outcome refused = sunheat_run_summary_text(1, &name, &thirty, &options, 1, short_.data(), needed - 1,
+                                                           &told, reason, sizeof reason);
+  EXPECT_EQ(refused.ending, SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_EQ(told, length);
+  EXPECT_EQ(short_[0], '\0');
+  EXPECT_EQ(std::string(reason), "sunheat_run_summary_text: the text needs " + std::to_string(needed) +
+                                     " bytes, the buffer holds " + std::to_string(needed - 1));
+  // Refusals: a parameter's own reason, a count below 0, a fault's outcome.
+  const char* latitude = "latitude";
+  const char* beyond = "91";
+  EXPECT_EQ(sunheat_run_summary_text(1, &latitude, &beyond, nullptr, 1, text, sizeof text, &told, reason,
+                                     sizeof reason)
+                .ending,
+            SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_EQ(std::string(reason).rfind("--latitude \"91\": beyond a pole", 0), 0u) << reason;
+  EXPECT_EQ(sunheat_run_summary_text(-1, nullptr, nullptr, nullptr, 1, text, sizeof text, &told, reason, sizeof reason)
+                .ending,
+            SUNHEAT_INVALID_PARAMETERS);
+  EXPECT_STREQ(reason, "sunheat_run_summary_text: a count below 0");
+  const char* hot = "initial-temperature";
+  const char* huge = "1e300";
+  const sunheat_outcome faulted =
+      sunheat_run_summary_text(1, &hot, &huge, nullptr, 1, text, sizeof text, &told, reason, sizeof reason);
+  EXPECT_EQ(faulted.ending, SUNHEAT_ARITHMETIC_FAULT);
+  EXPECT_EQ(faulted.fault, SUNHEAT_OVERFLOW);
+  EXPECT_EQ(told, 0u);
+  EXPECT_STREQ(text, "");
+}
+
 // The options' stop flag ends a run of any length from another thread at
 // the next hour; a flag set before the run stops it after its first hour;
 // no options, or a flag left 0, change nothing.
