@@ -59,4 +59,13 @@ int32_t sunheat_module_filter_summary_offset(int32_t index) {
   return index >= 0 && index < 2 ? static_cast<int32_t>(kOffsets[index]) : -1;
 }
 
+int32_t sunheat_module_value_info_size() { return sizeof(sunheat_value_info); }
+// A value description's name, column, meaning and unit, index 0 to 3; -1
+// past them.
+int32_t sunheat_module_value_info_offset(int32_t index) {
+  constexpr size_t kOffsets[] = {offsetof(sunheat_value_info, name), offsetof(sunheat_value_info, column),
+                                 offsetof(sunheat_value_info, meaning), offsetof(sunheat_value_info, unit)};
+  return index >= 0 && index < 4 ? static_cast<int32_t>(kOffsets[index]) : -1;
+}
+
 }  // extern "C"

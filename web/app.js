@@ -5,7 +5,7 @@
 // line and its link; and "Compare a file" against the table of the same
 // parameters, by sunheat-compare.wasm.
 import { clearCharts, drawCharts } from "./charts.js";
-import { runSweep, sweepTable } from "./sweep.js";
+import { prepareSweep, runSweep, sweepTable } from "./sweep.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -521,6 +521,7 @@ for (const p of parameters) {
   $("sweep-parameter").appendChild(option);
 }
 $("sweep-parameter").value = "latitude";
+prepareSweep(moduleOf);
 const startSweep = () => {
   sweepAddress = [$("sweep-parameter").value, $("sweep-from").value.trim(), $("sweep-to").value.trim(),
                   $("sweep-step").value.trim()].join(",");

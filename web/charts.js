@@ -377,29 +377,37 @@ window.addEventListener("resize", () => {
 // and its mean net radiation on an axis of its own, against the swept
 // parameter; points as the runs come in. onPick(index) opens a run.
 let sweepChart = null;
-export function drawSweep(id, label, points, onPick) {
+// facts: the library's descriptions of the summary's fields and of the
+// parameters by their columns ({ summary, parameters }), whose units
+// label the axes.
+export function drawSweep(id, name, facts, points, onPick) {
   const element = document.getElementById(id);
   const xs = points.map((p) => p.value);
-  const data = [xs, ...["lowest temperature", "mean temperature", "highest temperature", "mean net radiation"]
-    .map((name) => points.map((p) => p.summary[name]))];
+  const shown = ["lowest temperature", "mean temperature", "highest temperature", "mean net radiation"];
+  const data = [xs, ...shown.map((column) => points.map((p) => p.summary[column]))];
+  const unitOf = (column) => facts.summary[column].unit.replace("^2", "²");
+  const [kelvin, radiation] = [unitOf("mean temperature"), unitOf("mean net radiation")];
+  const parameterUnit = facts.parameters[name]?.unit;
+  const label = parameterUnit && parameterUnit !== "1" ? `${name} (${parameterUnit.replace("^2", "²")})` : name;
   if (sweepChart) sweepChart.destroy();
   element.replaceChildren();
   const width = element.clientWidth;
   const dots = (stroke) => ({ stroke, width: 1, points: { show: true, size: 6 } });
   sweepChart = new uPlot({
-    title: `The runs of the sweep against ${label}`,
+    title: `The runs of the sweep against ${name}`,
     width,
     height: heightFor(width),
     scales: { x: { time: false }, K: {}, W: {} },
     series: [
       { label, value: (u, v) => (v == null ? "–" : String(v)) },
-      { ...dots("#2060b0"), label: "lowest (K)", scale: "K", value: readout(3) },
-      { ...dots("#b03020"), label: "mean (K)", scale: "K", value: readout(3) },
-      { ...dots("#e08020"), label: "highest (K)", scale: "K", value: readout(3) },
-      { ...dots("#208040"), label: "mean net radiation (W/m²)", scale: "W", dash: [4, 3], value: readout(2) },
+      { ...dots("#2060b0"), label: `lowest (${kelvin})`, scale: "K", value: readout(3) },
+      { ...dots("#b03020"), label: `mean (${kelvin})`, scale: "K", value: readout(3) },
+      { ...dots("#e08020"), label: `highest (${kelvin})`, scale: "K", value: readout(3) },
+      { ...dots("#208040"), label: `mean net radiation (${radiation})`, scale: "W", dash: [4, 3], value: readout(2) },
     ],
-    axes: [{ label, labelSize: 20, values: tickLabels, incrs: kIncrements, space: 36 }, { ...axis("temperature (K)"), scale: "K" },
-           { ...axis("net radiation (W/m²)", 1), scale: "W", grid: { show: false } }],
+    axes: [{ label, labelSize: 20, values: tickLabels, incrs: kIncrements, space: 36 },
+           { ...axis(`temperature (${kelvin})`), scale: "K" },
+           { ...axis(`net radiation (${radiation})`, 1), scale: "W", grid: { show: false } }],
     cursor: { drag: { x: false, y: false } },
   }, data, element);
   element.chart = sweepChart;  // for the page's test

@@ -1,9 +1,10 @@
 // A sweep across runs: one parameter from one value to another by a step,
-// the others as the panel has them, each run's summary made by
-// sunheat-model.wasm --summary on as many workers as the machine has
-// cores, charted as the runs come in. Its table, the summaries' lines under
-// one header, is what the README's parallel study writes for the same
-// runs. The address carries it (sweep=NAME,FROM,TO,STEP).
+// the others as the panel has them, each run's summary made by the
+// library (sunheat_run_summary_text, the bytes sunheat-model --summary
+// writes) on as many workers as the machine has cores, charted as the
+// runs come in. Its table, the summaries' lines under one header, is what
+// the README's parallel study writes for the same runs. The address
+// carries it (sweep=NAME,FROM,TO,STEP).
 import { drawSweep } from "./charts.js";
 
 const $ = (id) => document.getElementById(id);
@@ -56,6 +57,28 @@ export function sweepValues(fromText, toText, stepText) {
   });
 }
 
+// The sweep's workers, kept between sweeps with the library instantiated
+// in each, so that a sweep starts on ready workers (a new one takes about
+// a tenth of a second to start). A sweep takes them and gives them back;
+// one superseded mid-run ends its workers, and the next makes new ones.
+const kWorkers = Math.max(1, navigator.hardwareConcurrency || 2);
+let idle = [];
+function takeWorkers(count) {
+  while (idle.length < count) idle.push(new Worker("worker.js", { type: "module" }));
+  return idle.splice(0, count);
+}
+
+// Starts the sweep's workers before any sweep, and has each instantiate
+// the page's library once it is compiled (a run's own message names the
+// module too, so a sweep need not wait for this).
+export function prepareSweep(moduleOf) {
+  while (idle.length < kWorkers) idle.push(new Worker("worker.js", { type: "module" }));
+  const starting = idle.slice();
+  moduleOf("sunheat-library.wasm").then((module) => {
+    for (const worker of starting) worker.postMessage({ kind: "library", module });
+  }, () => {});
+}
+
 let generation = 0;
 let lines = null;  // the sweep's summary lines, in its order, once all came in
 let header = null;
@@ -79,59 +102,82 @@ export async function runSweep({ moduleOf, settings, onPick }) {
     $("sweep-status").textContent = "Not run: a value holds a NUL character.";
     return;
   }
-  const argumentsOf = (value) =>
-    ["sunheat-model", "--summary", ...others.map(([n, v]) => `--${n}=${v}`), `--${name}=${value}`];
-  const module = await moduleOf("sunheat-model.wasm");
+  const settingsOf = (value) => [...others, [name, value]];
+  const module = await moduleOf("sunheat-library.wasm");
   const started = performance.now();
   const points = new Array(values.length).fill(null);
   const found = new Array(values.length).fill(null);
   let done = 0;
   let failed = null;
   $("sweep-status").textContent = `Running ${values.length} runs…`;
-  const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConcurrency || 2, values.length)) },
-                             () => new Worker("worker.js", { type: "module" }));
+  const workers = takeWorkers(Math.min(kWorkers, values.length));
   const waiting = [];
+  let superseded = false;
   stopRunning = () => {
+    superseded = true;
     for (const worker of workers) worker.terminate();
     for (const resolve of waiting) resolve();
   };
   let next = 0;
-  const draw = () => drawSweep("sweep-chart", name, points.filter(Boolean), (index) => {
+  let facts = null;  // the library's descriptions, with the first result
+  const draw = () => facts && drawSweep("sweep-chart", name, facts, points.filter(Boolean), (index) => {
     onPick(name, points.filter(Boolean)[index].text);
   });
+  // The chart is redrawn at most every tenth of a second while runs come
+  // in, and once at the end: a redraw takes the page's thread, which on a
+  // machine of few cores the workers need (a redraw for each of 37 runs
+  // made the sweep 1.8 times as long).
+  let drawnAt = -Infinity;
+  const drawSoon = () => {
+    if (performance.now() - drawnAt < 100) return;
+    draw();
+    drawnAt = performance.now();
+  };
+  // Each worker holds two runs at a time, the next waiting in its queue,
+  // so that it never idles while the page's thread, busy drawing, has not
+  // yet handed it another.
+  const kQueued = 2;
   await Promise.all(workers.map((worker) => new Promise((resolve) => {
     waiting.push(resolve);
-    const take = () => {
-      if (mine !== generation || failed || next >= values.length) {
-        worker.terminate();
-        resolve();
-        return;
+    let given = 0;
+    const give = () => {
+      while (given < kQueued && mine === generation && !failed && next < values.length) {
+        const index = next++;
+        given++;
+        worker.postMessage({ id: index, kind: "summary", module, settings: settingsOf(values[index]), header: true });
       }
-      const index = next++;
-      worker.onmessage = ({ data }) => {
-        const out = new TextDecoder().decode(data.output ?? new Uint8Array());
-        if (data.failure || data.status !== 0) {
-          failed = `${name} ${values[index]}: ${data.failure ?? new TextDecoder().decode(data.errors).trim()}`;
-        } else {
-          const [head, line] = out.split("\r\n");
-          header ??= head;
-          found[index] = line;
-          const fields = line.split(";");
-          const summary = Object.fromEntries(head.split(";").map((column, i) => [column, Number(fields[i])]));
-          points[index] = { value: Number(values[index]), text: values[index], summary };
-          done++;
-          if (mine === generation) {
-            draw();
-            $("sweep-status").textContent = `${done} of ${values.length} runs`;
-          }
-        }
-        take();
-      };
-      worker.postMessage({ id: index, module, args: argumentsOf(values[index]), input: null });
+      if (given === 0) resolve();
     };
-    take();
+    worker.onmessage = ({ data }) => {
+      given--;
+      const index = data.id;
+      if (data.failure || data.refused !== undefined) {
+        failed ??= `${name} ${values[index]}: ${data.failure ?? data.refused}`;
+      } else {
+        const [head, line] = data.text.split("\r\n");
+        header ??= head;
+        facts ??= data.facts;
+        found[index] = line;
+        const fields = line.split(";");
+        const summary = Object.fromEntries(head.split(";").map((column, i) => [column, Number(fields[i])]));
+        points[index] = { value: Number(values[index]), text: values[index], summary };
+        done++;
+        if (mine === generation) {
+          drawSoon();
+          $("sweep-status").textContent = `${done} of ${values.length} runs`;
+        }
+      }
+      give();
+    };
+    give();
   })));
+  if (superseded) return;
+  // Done or stopped by a failure: the workers are idle, and kept.
+  for (const worker of workers) worker.onmessage = null;
+  idle.push(...workers);
+  stopRunning = () => {};
   if (mine !== generation) return;
+  draw();
   if (failed) {
     $("sweep-status").textContent = `Stopped: ${failed}`;
     return;

@@ -52,9 +52,14 @@ const kReasonCapacity = 512;
 // fit the module's memory too. sunheat-model itself runs any number.
 const kTextLimit = 2 ** 31;
 const kMostPageHours = Math.floor((kTextLimit - 56) / 145);
-let library = null;  // { module, exports, layout }
-async function libraryOf(module) {
-  if (library?.module === module) return library;
+// The library instantiated once for the worker's module: messages that
+// arrive while it is being instantiated wait for the same instance.
+let library = null;  // { module, ready: a promise of { exports, layout, endings } }
+function libraryOf(module) {
+  if (library?.module !== module) library = { module, ready: instantiateLibrary(module) };
+  return library.ready;
+}
+async function instantiateLibrary(module) {
   const shim = new WASI([], [], [new Fd(), new Fd(), new Fd()], { debug: false });
   const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
   shim.initialize(instance);
@@ -74,8 +79,33 @@ async function libraryOf(module) {
     filterSummary: e.sunheat_module_filter_summary_size(),
     filterSummaryFields: [0, 1].map((i) => e.sunheat_module_filter_summary_offset(i)),
   };
-  library = { module, exports: e, layout };
-  return library;
+  // The endings' numbers by their names, as the library names them.
+  const bytes = () => new Uint8Array(e.memory.buffer);
+  const nameAt = (pointer) => {
+    let end = pointer;
+    while (bytes()[end] !== 0) end++;
+    return new TextDecoder().decode(bytes().subarray(pointer, end));
+  };
+  const endings = {};
+  for (let number = 0, name; (name = e.sunheat_ending_name(number)) !== 0; number++) endings[nameAt(name)] = number;
+  // What the summary's fields and the parameters are, their units among
+  // it, as the library describes them: { column: { name, meaning, unit } }.
+  const info = e.malloc(e.sunheat_module_value_info_size());
+  const described = (count, describe) => {
+    const all = {};
+    for (let i = 0; i < count && describe(i, info); i++) {
+      const [name, column, meaning, unit] = [0, 1, 2, 3].map((field) =>
+        nameAt(new DataView(e.memory.buffer).getUint32(info + e.sunheat_module_value_info_offset(field), true)));
+      all[column] = { name, meaning, unit };
+    }
+    return all;
+  };
+  const facts = {
+    summary: described(e.sunheat_summary_field_count(), e.sunheat_describe_summary_field),
+    parameters: described(e.sunheat_parameter_count(), e.sunheat_describe_parameter_value),
+  };
+  e.free(info);
+  return { exports: e, layout, endings, facts };
 }
 
 // settings: the parameters' [name, text] pairs; measurements: null for the
@@ -198,10 +228,77 @@ function columnsRun({ exports, layout }, settings, measurements) {
   }
 }
 
+// A run's summary as sunheat-model --summary writes it, made by the
+// library: the header line where asked, then the run's line, each ended
+// by CR LF. settings: the parameters' [name, text] pairs. The text's room
+// is grown to the length the library asks for.
+function summaryRun({ exports, layout, endings, facts }, settings, header) {
+  const memory = () => exports.memory.buffer;
+  const owned = [];
+  const allocate = (bytes) => {
+    const pointer = exports.malloc(bytes);
+    if (pointer === 0) throw new Error("the library's memory is full");
+    owned.push(pointer);
+    return pointer;
+  };
+  const cString = (text) => {
+    const bytes = new TextEncoder().encode(`${text}\0`);
+    const pointer = allocate(bytes.length);
+    new Uint8Array(memory(), pointer, bytes.length).set(bytes);
+    return pointer;
+  };
+  const readString = (pointer, length) => {
+    const bytes = new Uint8Array(memory());
+    let end = pointer;
+    while (length === undefined ? bytes[end] !== 0 : end < pointer + length) end++;
+    return new TextDecoder().decode(bytes.subarray(pointer, end));
+  };
+  try {
+    const nul = settings.find(([, text]) => text.includes("\0"));
+    if (nul) return { refused: `--${nul[0]} ${JSON.stringify(nul[1])}: a text with a NUL character` };
+    const names = allocate(4 * Math.max(1, settings.length));
+    const texts = allocate(4 * Math.max(1, settings.length));
+    settings.forEach(([name, text], i) => {
+      const [namePointer, textPointer] = [cString(name), cString(text)];
+      const view = new DataView(memory());
+      view.setUint32(names + 4 * i, namePointer, true);
+      view.setUint32(texts + 4 * i, textPointer, true);
+    });
+    const outcome = allocate(layout.outcome);
+    const reason = allocate(kReasonCapacity);
+    const length = allocate(4);
+    for (let room = 4096; ; ) {
+      const text = allocate(room);
+      exports.sunheat_run_summary_text(outcome, settings.length, names, texts, 0, header ? 1 : 0, text, room, length,
+                                       reason, kReasonCapacity);
+      const view = new DataView(memory());
+      const ending = view.getInt32(outcome + layout.outcomeFields[0], true);
+      const needed = view.getUint32(length, true) + 1;
+      if (ending === endings.complete) return { text: readString(text, needed - 1), facts };
+      if (needed <= room) return { refused: readString(reason) };
+      room = needed;
+    }
+  } finally {
+    for (const pointer of owned) exports.free(pointer);
+  }
+}
+
 // An error as the page shows it: its stack where it has one.
 const errorText = (error) => String(error && error.stack ? error.stack : error);
 
-self.onmessage = async ({ data: { id, kind, module, args, input, settings, measurements } }) => {
+self.onmessage = async ({ data: { id, kind, module, args, input, settings, measurements, header } }) => {
+  if (kind === "library") {
+    libraryOf(module).catch(() => {});  // a failure is reported by the run that needs it
+    return;
+  }
+  if (kind === "summary") {
+    try {
+      self.postMessage({ id, ...summaryRun(await libraryOf(module), settings, header) });
+    } catch (error) {
+      self.postMessage({ id, failure: errorText(error) });
+    }
+    return;
+  }
   if (kind === "columns") {
     try {
       const result = columnsRun(await libraryOf(module), settings, measurements ?? null);

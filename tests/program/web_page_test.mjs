@@ -703,6 +703,16 @@ async function explorer(browser, port) {
   console.log(`a sweep of 37 latitudes, 8,766 hours each: ${sweepStatus}`);
   check("?sweep=latitude,-90,90,5: 37 runs, in seconds", sweepStatus.startsWith("37 runs in ") && sweepSeconds < 10,
         sweepStatus);
+  // The same sweep again from its button, the page's own run long done
+  // and the sweep's workers ready: the sweep's own time.
+  await page.waitForTimeout(500);
+  await page.click("#sweep-start");
+  await page.waitForFunction(() => /^37 runs in /.test(document.getElementById("sweep-status").textContent) ||
+                                   document.getElementById("sweep-status").textContent.startsWith("Stopped"),
+                             null, { timeout: 120000 });
+  const againStatus = await page.textContent("#sweep-status");
+  console.log(`the same sweep on the ready page: ${againStatus}`);
+  check("  again from its button on the ready page: 37 runs", againStatus.startsWith("37 runs in "), againStatus);
   const sweepDownload = page.waitForEvent("download");
   await page.click("#sweep-download");
   const sweepFile = await sweepDownload;
@@ -720,6 +730,11 @@ async function explorer(browser, port) {
         `${sweepFile.suggestedFilename()}, ${sweepBytes.length} bytes against ${study.length}`);
   check("  the address carries the sweep", (await page.evaluate(() => location.search)).includes("sweep=latitude%2C-90%2C90%2C5"),
         await page.evaluate(() => location.search));
+  // The axes' units are the library's: the swept parameter's, the
+  // temperatures' and the radiation's.
+  const axisLabels = await page.evaluate(() => document.getElementById("sweep-chart").chart.axes.map((a) => a.label));
+  check("  its axes carry the library's units", JSON.stringify(axisLabels) ===
+        JSON.stringify(["latitude (degrees)", "temperature (K)", "net radiation (W/m²)"]), JSON.stringify(axisLabels));
   const point = await page.evaluate(() => {
     const chart = document.getElementById("sweep-chart").chart;
     const box = chart.over.getBoundingClientRect();
