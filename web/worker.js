@@ -46,12 +46,12 @@ class CollectedOutput extends Fd {
 // outcome through a pointer first (the WebAssembly C ABI for a struct);
 // the records' sizes and fields' offsets are the module's own answers.
 const kReasonCapacity = 512;
-// The most hours the page runs: their table's text (a 56-byte header and
-// 145 bytes a row) within 2 GiB, the most one array of a page can be
-// counted on to hold; their six columns of values, 48 bytes an hour, then
-// fit the module's memory too. sunheat-model itself runs any number.
+// The most hours the page runs: their table's text (the header and each
+// row as the library has them, each with its CR LF) within 2 GiB, the
+// most one array of a page can be counted on to hold; their six columns
+// of values, 48 bytes an hour, then fit the module's memory too.
+// sunheat-model itself runs any number.
 const kTextLimit = 2 ** 31;
-const kMostPageHours = Math.floor((kTextLimit - 56) / 145);
 // The library instantiated once for the worker's module: messages that
 // arrive while it is being instantiated wait for the same instance.
 let library = null;  // { module, ready: a promise of { exports, layout, endings } }
@@ -105,12 +105,14 @@ async function instantiateLibrary(module) {
     parameters: described(e.sunheat_parameter_count(), e.sunheat_describe_parameter_value),
   };
   e.free(info);
-  return { exports: e, layout, endings, facts };
+  const mostHours = Math.floor((kTextLimit - (nameAt(e.sunheat_header_text()).length + 2)) /
+                               (e.sunheat_row_text_length() + 2));
+  return { exports: e, layout, endings, facts, mostHours };
 }
 
 // settings: the parameters' [name, text] pairs; measurements: null for the
 // classic run, or a record of measurements { name, text } for the filter.
-function columnsRun({ exports, layout }, settings, measurements) {
+function columnsRun({ exports, layout, mostHours }, settings, measurements) {
   const memory = () => exports.memory.buffer;
   const owned = [];
   // Every size handed to the module is a whole number of bytes that its
@@ -151,10 +153,10 @@ function columnsRun({ exports, layout }, settings, measurements) {
     }
     if (!exports.sunheat_check_parameters(record, reason, kReasonCapacity)) return { refused: readString(reason) };
     const hours = new DataView(memory()).getInt32(record + layout.hours, true);
-    if (hours > kMostPageHours) {
+    if (hours > mostHours) {
       return {
         refused: `--hours ${hours}: more than the page holds; accepted here: 1 to ` +
-          `${kMostPageHours.toLocaleString("en")} (their table's text fills 2 GiB; sunheat-model runs any number)`,
+          `${mostHours.toLocaleString("en")} (their table's text fills 2 GiB; sunheat-model runs any number)`,
         by: "the page",
       };
     }
