@@ -52,6 +52,42 @@ const kReasonCapacity = 512;
 // of values, 48 bytes an hour, then fit the module's memory too.
 // sunheat-model itself runs any number.
 const kTextLimit = 2 ** 31;
+// The module's memory as one call of the library uses it: allocations,
+// each freed by release(); C strings in, and out (to their NUL, or of a
+// given length).
+function scratch(exports) {
+  const memory = () => exports.memory.buffer;
+  const owned = [];
+  // Every size handed to the module is a whole number of bytes that its
+  // 32-bit allocator takes as it is, never one that wraps.
+  const allocate = (bytes) => {
+    if (!Number.isSafeInteger(bytes) || bytes <= 0 || bytes > 0xFFFFFFFF) {
+      throw new RangeError(`no allocation of ${bytes} bytes in the library's memory`);
+    }
+    const pointer = exports.malloc(bytes);
+    if (pointer === 0) throw new Error("the library's memory is full");
+    owned.push(pointer);
+    return pointer;
+  };
+  const cString = (text) => {
+    const bytes = new TextEncoder().encode(`${text}\0`);
+    const pointer = allocate(bytes.length);
+    new Uint8Array(memory(), pointer, bytes.length).set(bytes);
+    return pointer;
+  };
+  const readString = (pointer, length) => {
+    const bytes = new Uint8Array(memory());
+    let end = pointer;
+    while (length === undefined ? bytes[end] !== 0 : end < pointer + length) end++;
+    return new TextDecoder().decode(bytes.subarray(pointer, end));
+  };
+  const release = () => {
+    for (const pointer of owned) exports.free(pointer);
+    owned.length = 0;
+  };
+  return { memory, allocate, cString, readString, release };
+}
+
 // The library instantiated once for the worker's module: messages that
 // arrive while it is being instantiated wait for the same instance.
 let library = null;  // { module, ready: a promise of { exports, layout, endings } }
@@ -79,23 +115,18 @@ async function instantiateLibrary(module) {
     filterSummary: e.sunheat_module_filter_summary_size(),
     filterSummaryFields: [0, 1].map((i) => e.sunheat_module_filter_summary_offset(i)),
   };
+  const { allocate, readString, release } = scratch(e);
   // The endings' numbers by their names, as the library names them.
-  const bytes = () => new Uint8Array(e.memory.buffer);
-  const nameAt = (pointer) => {
-    let end = pointer;
-    while (bytes()[end] !== 0) end++;
-    return new TextDecoder().decode(bytes().subarray(pointer, end));
-  };
   const endings = {};
-  for (let number = 0, name; (name = e.sunheat_ending_name(number)) !== 0; number++) endings[nameAt(name)] = number;
+  for (let number = 0, name; (name = e.sunheat_ending_name(number)) !== 0; number++) endings[readString(name)] = number;
   // What the summary's fields and the parameters are, their units among
   // it, as the library describes them: { column: { name, meaning, unit } }.
-  const info = e.malloc(e.sunheat_module_value_info_size());
+  const info = allocate(e.sunheat_module_value_info_size());
   const described = (count, describe) => {
     const all = {};
     for (let i = 0; i < count && describe(i, info); i++) {
       const [name, column, meaning, unit] = [0, 1, 2, 3].map((field) =>
-        nameAt(new DataView(e.memory.buffer).getUint32(info + e.sunheat_module_value_info_offset(field), true)));
+        readString(new DataView(e.memory.buffer).getUint32(info + e.sunheat_module_value_info_offset(field), true)));
       all[column] = { name, meaning, unit };
     }
     return all;
@@ -104,8 +135,8 @@ async function instantiateLibrary(module) {
     summary: described(e.sunheat_summary_field_count(), e.sunheat_describe_summary_field),
     parameters: described(e.sunheat_parameter_count(), e.sunheat_describe_parameter_value),
   };
-  e.free(info);
-  const mostHours = Math.floor((kTextLimit - (nameAt(e.sunheat_header_text()).length + 2)) /
+  release();
+  const mostHours = Math.floor((kTextLimit - (readString(e.sunheat_header_text()).length + 2)) /
                                (e.sunheat_row_text_length() + 2));
   return { exports: e, layout, endings, facts, mostHours };
 }
@@ -113,31 +144,7 @@ async function instantiateLibrary(module) {
 // settings: the parameters' [name, text] pairs; measurements: null for the
 // classic run, or a record of measurements { name, text } for the filter.
 function columnsRun({ exports, layout, mostHours }, settings, measurements) {
-  const memory = () => exports.memory.buffer;
-  const owned = [];
-  // Every size handed to the module is a whole number of bytes that its
-  // 32-bit allocator takes as it is, never one that wraps.
-  const allocate = (bytes) => {
-    if (!Number.isSafeInteger(bytes) || bytes <= 0 || bytes > 0xFFFFFFFF) {
-      throw new RangeError(`no allocation of ${bytes} bytes in the library's memory`);
-    }
-    const pointer = exports.malloc(bytes);
-    if (pointer === 0) throw new Error("the library's memory is full");
-    owned.push(pointer);
-    return pointer;
-  };
-  const cString = (text) => {
-    const bytes = new TextEncoder().encode(`${text}\0`);
-    const pointer = allocate(bytes.length);
-    new Uint8Array(memory(), pointer, bytes.length).set(bytes);
-    return pointer;
-  };
-  const readString = (pointer) => {
-    const bytes = new Uint8Array(memory());
-    let end = pointer;
-    while (bytes[end] !== 0) end++;
-    return new TextDecoder().decode(bytes.subarray(pointer, end));
-  };
+  const { memory, allocate, cString, readString, release } = scratch(exports);
   try {
     const record = allocate(layout.parameters);
     const reason = allocate(kReasonCapacity);
@@ -226,7 +233,7 @@ function columnsRun({ exports, layout, mostHours }, settings, measurements) {
     } : null;
     return { ending, fault, hour, rows, hours, values, filter, milliseconds };
   } finally {
-    for (const pointer of owned) exports.free(pointer);
+    release();
   }
 }
 
@@ -235,26 +242,7 @@ function columnsRun({ exports, layout, mostHours }, settings, measurements) {
 // by CR LF. settings: the parameters' [name, text] pairs. The text's room
 // is grown to the length the library asks for.
 function summaryRun({ exports, layout, endings, facts }, settings, header) {
-  const memory = () => exports.memory.buffer;
-  const owned = [];
-  const allocate = (bytes) => {
-    const pointer = exports.malloc(bytes);
-    if (pointer === 0) throw new Error("the library's memory is full");
-    owned.push(pointer);
-    return pointer;
-  };
-  const cString = (text) => {
-    const bytes = new TextEncoder().encode(`${text}\0`);
-    const pointer = allocate(bytes.length);
-    new Uint8Array(memory(), pointer, bytes.length).set(bytes);
-    return pointer;
-  };
-  const readString = (pointer, length) => {
-    const bytes = new Uint8Array(memory());
-    let end = pointer;
-    while (length === undefined ? bytes[end] !== 0 : end < pointer + length) end++;
-    return new TextDecoder().decode(bytes.subarray(pointer, end));
-  };
+  const { memory, allocate, cString, readString, release } = scratch(exports);
   try {
     const nul = settings.find(([, text]) => text.includes("\0"));
     if (nul) return { refused: `--${nul[0]} ${JSON.stringify(nul[1])}: a text with a NUL character` };
@@ -281,7 +269,7 @@ function summaryRun({ exports, layout, endings, facts }, settings, header) {
       room = needed;
     }
   } finally {
-    for (const pointer of owned) exports.free(pointer);
+    release();
   }
 }
 
