@@ -17,7 +17,8 @@ sunheat and sunheat-model, to the bit.
 run() gives the values as a pandas DataFrame (or a dict of numpy arrays),
 table() the table's bytes as sunheat-model writes them, summary() what
 sunheat-model --summary reports, study() the summaries of many runs on
-the machine's cores, parameters() what each parameter means and accepts.
+the machine's cores, parameters() what each parameter means and accepts,
+read_measurements() a record of measured temperatures from its file.
 Parameters are keywords named as the library's record names them
 (sunheat-model's options with underscores); a value means what the same
 text means on the command line: a float is its shortest repr
