@@ -98,14 +98,16 @@ bool OptionsSizeRefused(size_t size, char (&reason)[SUNHEAT_REASON_CAPACITY]) {
 // return, for a size no release had.
 bool OptionsOf(const sunheat_run_options* given, sunheat_run_options& options, char* reasonBuffer, size_t reasonSize,
                sunheat_outcome& ending) {
-  options = sunheat_run_options{sizeof options, nullptr, 0, 0, nullptr, nullptr};
+  options = sunheat_run_options{sizeof options, nullptr, 0, 0, nullptr, nullptr, nullptr};
   if (given == nullptr) return true;
   char reason[SUNHEAT_REASON_CAPACITY];
   if (OptionsSizeRefused(given->size, reason)) {
     ending = Refused(reason, reasonBuffer, reasonSize);
     return false;
   }
-  options = *given;
+  // The fields the caller's size covers, and not a byte past them.
+  std::memcpy(&options, given, given->size);
+  options.size = sizeof options;
   if (options.with_measurements != 0) {
     char problem[SUNHEAT_REASON_CAPACITY - 32];
     const MeasurementSeries series{options.measurement_hours, options.measurement_temperatures,
@@ -188,7 +190,11 @@ sunheat_outcome RunWith(const ModelParameters& parameters, const sunheat_run_opt
   if (options.with_measurements != 0) {
     // The entry's own filter where it reads the filter's hours, else one here.
     MeasuredFilter local{SeriesOf(options)};
-    RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched, filter != nullptr ? *filter : local);
+    MeasuredFilter& run = filter != nullptr ? *filter : local;
+    RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched, run);
+    if (watched.ending.outcome.ending == SUNHEAT_COMPLETE && options.filter_summary != nullptr) {
+      *options.filter_summary = sunheat_filter_summary{run.used, LogLikelihood(run)};
+    }
   } else {
     RunModelHours(state, parameters, SineSource::CorrectlyRounded, watched);
   }

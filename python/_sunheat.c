@@ -330,11 +330,9 @@ static PyObject* summary(PyObject* self, PyObject* args) {
   if (!take_stop(stop, &flag)) return NULL;
   memset(&filtered, 0, sizeof filtered);
   if (hours != Py_None && !take_record(hours, temperatures, &record, &flag.options)) goto done;
+  flag.options.filter_summary = &filtered;
   Py_BEGIN_ALLOW_THREADS
   outcome = sunheat_run_summary_with(&parameters, &flag.options, &values, reason, sizeof reason);
-  if (outcome.ending == SUNHEAT_COMPLETE && flag.options.with_measurements) {
-    outcome = sunheat_run_filter(&parameters, &flag.options, NULL, NULL, &filtered, reason, sizeof reason);
-  }
   Py_END_ALLOW_THREADS
   if (outcome.ending != SUNHEAT_COMPLETE) {
     result = Py_BuildValue("(ON)", Py_None, outcome_tuple(outcome, reason));

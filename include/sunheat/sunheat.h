@@ -280,6 +280,12 @@ typedef struct sunheat_run_options {
   int32_t measurement_count;
   const int32_t* measurement_hours;
   const double* measurement_temperatures;
+  /* The options' second size (options of the first, without it, are
+   * taken as before): where not null and the run has measurements, a
+   * complete run writes the filter's summary here (the measurements used
+   * and the log likelihood), whichever entry made it; so that one run
+   * gives a summary and its likelihood. */
+  struct sunheat_filter_summary* filter_summary;
 } sunheat_run_options;
 
 /* Sets up options of the caller's size, every option absent; 1, or 0 with

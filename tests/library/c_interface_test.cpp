@@ -870,6 +870,61 @@ TEST(CInterface, TheRunOptionsSizeIsHeldToTheReleasesSizes) {
   }
 }
 
+// The options' filter summary: one run of any entry gives the filter's
+// summary, the filter entry's own; options of the first size, whose
+// bytes after it are not the caller's to read, are read to their size
+// alone (bytes of 0xA5 there would be a pointer written through).
+TEST(CInterface, OneRunGivesTheSummaryAndTheLikelihood) {
+  char reason[SUNHEAT_REASON_CAPACITY];
+  sunheat_parameters parameters = Exact();
+  ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "100", reason, sizeof reason), 1);
+  const int32_t hours[] = {3, 10, 50};
+  const double temperatures[] = {290, 291.5, 288.25};
+  sunheat_run_options options;
+  SUNHEAT_RUN_OPTIONS_INIT(&options);
+  options.with_measurements = 1;
+  options.measurement_count = 3;
+  options.measurement_hours = hours;
+  options.measurement_temperatures = temperatures;
+  sunheat_filter_summary alone{};
+  ASSERT_EQ(sunheat_run_filter(&parameters, &options, nullptr, nullptr, &alone, reason, sizeof reason).ending,
+            SUNHEAT_COMPLETE);
+  EXPECT_EQ(alone.measurements_used, 3);
+  sunheat_filter_summary withSummary{-1, 0.0};
+  options.filter_summary = &withSummary;
+  sunheat_summary summary;
+  ASSERT_EQ(sunheat_run_summary_with(&parameters, &options, &summary, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+  EXPECT_EQ(withSummary.measurements_used, alone.measurements_used);
+  EXPECT_EQ(std::bit_cast<uint64_t>(withSummary.log_likelihood), std::bit_cast<uint64_t>(alone.log_likelihood));
+  sunheat_filter_summary withColumns{-1, 0.0};
+  options.filter_summary = &withColumns;
+  std::vector<double> temperature(100);
+  sunheat_columns columns{};
+  columns.temperature = temperature.data();
+  columns.capacity = 100;
+  ASSERT_EQ(sunheat_run_columns_with(&parameters, &options, &columns, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+  EXPECT_EQ(std::bit_cast<uint64_t>(withColumns.log_likelihood), std::bit_cast<uint64_t>(alone.log_likelihood));
+
+  // The first options' size: the field past it is not read.
+  unsigned char buffer[sizeof(sunheat_run_options)];
+  std::memset(buffer, 0xA5, sizeof buffer);
+  const size_t first = offsetof(sunheat_run_options, filter_summary);
+  options.size = static_cast<uint32_t>(first);
+  std::memcpy(buffer, &options, first);
+  sunheat_summary again;
+  ASSERT_EQ(sunheat_run_summary_with(&parameters, reinterpret_cast<const sunheat_run_options*>(buffer), &again, reason,
+                                     sizeof reason)
+                .ending,
+            SUNHEAT_COMPLETE);
+  EXPECT_EQ(std::memcmp(&again.mean_temperature, &summary.mean_temperature, sizeof(double)), 0);
+  // Without measurements nothing is written there.
+  sunheat_filter_summary untouched{-7, 0.0};
+  SUNHEAT_RUN_OPTIONS_INIT(&options);
+  options.filter_summary = &untouched;
+  ASSERT_EQ(sunheat_run_summary_with(&parameters, &options, &again, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+  EXPECT_EQ(untouched.measurements_used, -7);
+}
+
 }  // namespace
 
 namespace {
