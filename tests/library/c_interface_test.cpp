@@ -31,6 +31,18 @@ sunheat_parameters Exact() {
   return parameters;
 }
 
+// Run options with a record of count measurements, every other option
+// absent.
+sunheat_run_options WithRecord(const int32_t* hours, const double* temperatures, int32_t count) {
+  sunheat_run_options options;
+  SUNHEAT_RUN_OPTIONS_INIT(&options);
+  options.with_measurements = 1;
+  options.measurement_count = count;
+  options.measurement_hours = hours;
+  options.measurement_temperatures = temperatures;
+  return options;
+}
+
 // Field by field (a copy need not keep the padding's bytes), the doubles
 // by their bits.
 bool SameBytes(const sunheat_parameters& a, const sunheat_parameters& b) {
@@ -705,12 +717,7 @@ TEST(CInterface, TheSummaryTextIsTheProgramsBytes) {
   // With a record: the line adds the measurements used and the likelihood.
   const int32_t hours[] = {0, 6, 12};
   const double temperatures[] = {300, 295.5, 301.25};
-  sunheat_run_options options;
-  SUNHEAT_RUN_OPTIONS_INIT(&options);
-  options.with_measurements = 1;
-  options.measurement_count = 3;
-  options.measurement_hours = hours;
-  options.measurement_temperatures = temperatures;
+  sunheat_run_options options = WithRecord(hours, temperatures, 3);
   const char* name = "hours";
   const char* thirty = "30";
   char text[4096];
@@ -880,12 +887,7 @@ TEST(CInterface, OneRunGivesTheSummaryAndTheLikelihood) {
   ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "100", reason, sizeof reason), 1);
   const int32_t hours[] = {3, 10, 50};
   const double temperatures[] = {290, 291.5, 288.25};
-  sunheat_run_options options;
-  SUNHEAT_RUN_OPTIONS_INIT(&options);
-  options.with_measurements = 1;
-  options.measurement_count = 3;
-  options.measurement_hours = hours;
-  options.measurement_temperatures = temperatures;
+  sunheat_run_options options = WithRecord(hours, temperatures, 3);
   sunheat_filter_summary alone{};
   ASSERT_EQ(sunheat_run_filter(&parameters, &options, nullptr, nullptr, &alone, reason, sizeof reason).ending,
             SUNHEAT_COMPLETE);
@@ -951,12 +953,7 @@ TEST(CInterface, TheFilterTakesMeasurements) {
     at[static_cast<size_t>(h)] = h;
     measured[static_cast<size_t>(h)] = h == 0 ? 300.0 : classic[static_cast<size_t>(h) - 1];
   }
-  sunheat_run_options options;
-  SUNHEAT_RUN_OPTIONS_INIT(&options);
-  options.with_measurements = 1;
-  options.measurement_count = hours;
-  options.measurement_hours = at.data();
-  options.measurement_temperatures = measured.data();
+  sunheat_run_options options = WithRecord(at.data(), measured.data(), hours);
   std::vector<double> temperature(hours), variance(hours), innovation(hours), innovationVariance(hours);
   sunheat_columns values{};
   values.temperature = temperature.data();
