@@ -451,6 +451,33 @@ TEST(Library, TheCallersEnvironmentIsAsItWas) {
   check("a parameter read", [&] { EXPECT_TRUE(sunheat::SetParameter(shortRun, "latitude", "12.5", reason)); });
   check("a parameter refused", [&] { EXPECT_FALSE(sunheat::SetParameter(shortRun, "latitude", "nan", reason)); });
   check("a record checked", [&] { EXPECT_FALSE(sunheat::CheckParameters(invalid, reason)); });
+  check("a summary's text", [&] {
+    const char* names[] = {"hours", "latitude"};
+    const char* texts[] = {"50", "-12.5"};
+    char text[2048];
+    size_t length = 0;
+    EXPECT_EQ(sunheat_run_summary_text(2, names, texts, nullptr, 1, text, sizeof text, &length, reason, sizeof reason)
+                  .ending,
+              SUNHEAT_COMPLETE);
+  });
+  check("a summary and its likelihood with a record", [&] {
+    sunheat_parameters record;
+    SUNHEAT_PARAMETERS_INIT(&record);
+    EXPECT_EQ(sunheat_set_parameter(&record, "hours", "50", reason, sizeof reason), 1);
+    const int32_t hours[] = {0, 7, 20};
+    const double temperatures[] = {299.5, 301, 297.25};
+    sunheat_filter_summary filtered{};
+    sunheat_run_options options;
+    SUNHEAT_RUN_OPTIONS_INIT(&options);
+    options.with_measurements = 1;
+    options.measurement_count = 3;
+    options.measurement_hours = hours;
+    options.measurement_temperatures = temperatures;
+    options.filter_summary = &filtered;
+    sunheat_summary summary;
+    EXPECT_EQ(sunheat_run_summary_with(&record, &options, &summary, reason, sizeof reason).ending, SUNHEAT_COMPLETE);
+    EXPECT_EQ(filtered.measurements_used, 3);
+  });
 
   // The sink runs in the caller's environment.
   LoadCallerEnvironment();
