@@ -200,6 +200,20 @@ for (let exponent = -300; exponent <= 300; exponent++) {
   for (const mantissa of [1, 2, 2.5, 5]) kIncrements.push(Number(`${mantissa}e${exponent}`));
 }
 
+// Room between the ticks of a horizontal axis whose labels may be long
+// (a sweep of 0.0005 to 0.002): a label's characters at the axis font's
+// width, at the finest spacing the axis may take (a tenth of its range),
+// so that no two labels run into each other; scientific labels about ten
+// characters.
+function tickSpace(u, axisIndex, min, max) {
+  const span = Math.abs(max - min) || Math.abs(max) || 1;
+  const decimals = Math.max(0, Math.ceil(-Math.log10(span / 10)) + 1);
+  const largest = Math.max(Math.abs(min), Math.abs(max));
+  const whole = Math.floor(Math.log10(Math.max(largest, 1))) + 1;
+  const characters = decimals > 6 || largest >= 1e7 ? 10 : whole + (decimals > 0 ? decimals + 1 : 0) + (min < 0 ? 1 : 0);
+  return Math.max(36, 7 * characters + 14);
+}
+
 // An axis as wide as its longest label needs, its title clear of them.
 function axisSize(u, values, axisIndex, cycle) {
   const longest = Math.max(0, ...(values ?? []).map((label) => String(label).length));
@@ -405,7 +419,7 @@ export function drawSweep(id, name, facts, points, onPick) {
       { ...dots("#e08020"), label: `highest (${kelvin})`, scale: "K", value: readout(3) },
       { ...dots("#208040"), label: `mean net radiation (${radiation})`, scale: "W", dash: [4, 3], value: readout(2) },
     ],
-    axes: [{ label, labelSize: 20, values: tickLabels, incrs: kIncrements, space: 36 },
+    axes: [{ label, labelSize: 20, values: tickLabels, incrs: kIncrements, space: tickSpace },
            { ...axis(`temperature (${kelvin})`), scale: "K" },
            { ...axis(`net radiation (${radiation})`, 1), scale: "W", grid: { show: false } }],
     cursor: { drag: { x: false, y: false } },

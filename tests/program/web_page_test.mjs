@@ -785,6 +785,24 @@ async function explorer(browser, port) {
         Buffer.compare(bySigma.bytes, studyOf("stefan-boltzmann", sigmas)) === 0,
         `${bySigma.status} ${bySigma.bytes.toString("latin1").split("\r\n")[1]} against ` +
         `${studyOf("stefan-boltzmann", sigmas).toString("latin1").split("\r\n")[1]}`);
+  // Long tick labels (0.000000050 ...) do not run into each other: each
+  // tick's neighbour is further than the two labels' half widths, at
+  // 7 px a character (the axis font's is below that).
+  const crowded = async () => page.evaluate(() => {
+    const chart = document.getElementById("sweep-chart").chart;
+    const axis = chart.axes[0];
+    const at = axis._splits.map((v) => chart.valToPos(v, "x"));
+    const widths = axis._values.map((label) => 7 * String(label).length);
+    return at.slice(1).filter((x, i) => x - at[i] < (widths[i] + widths[i + 1]) / 2)
+      .map((_, i) => `${axis._values[i]} ${axis._values[i + 1]}`);
+  });
+  const crowdedSigma = await crowded();
+  check("  its axis's labels stand apart", crowdedSigma.length === 0, crowdedSigma.join(", "));
+  const byFactor = await sweepTable("sweep=heat-factor,0.0005,0.002,0.0001", 16);
+  const crowdedFactor = await crowded();
+  check("sweep=heat-factor,0.0005,0.002,0.0001: its axis's labels stand apart",
+        byFactor.status.startsWith("16 runs in ") && crowdedFactor.length === 0,
+        `${byFactor.status} ${crowdedFactor.join(", ")}`);
   const tiny = (digit) => `0.${"0".repeat(119)}${digit}`;
   const byTiny = await sweepTable(`sweep=initial-variance,${tiny(1)},${tiny(3)},${tiny(1)}`, 3);
   check("  bounds of 120 decimals: three runs, each the program's",
