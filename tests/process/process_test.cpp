@@ -1,6 +1,8 @@
 // The real programs as child processes, with standard output a file, a pipe,
 // a full device, a pseudo-terminal, closed or read-only: bytes and status.
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -89,18 +91,54 @@ std::pair<Outcome, std::string> RunToFile(const std::string& program, const std:
 const std::string kSunheat = SUNHEAT_BINARY;
 const std::string kProbe = FAULT_PROBE_BINARY;
 
-// Runs sunheat with standard output the write end of a descriptor pair
-// (a pipe, a pseudo-terminal), reading the other end until it closes.
-std::pair<Outcome, std::string> RunIntoReader(int readEnd, int writeEnd) {
+// Runs sunheat with standard output the write end of a pipe, reading the
+// other end until it closes.
+std::pair<Outcome, std::string> RunIntoPipe(int readEnd, int writeEnd) {
   std::string bytes;
   const Outcome outcome = Spawn(
       kSunheat, {}, [&] { dup2(writeEnd, 1); close(writeEnd); close(readEnd); },
       [&](pid_t) {
         close(writeEnd);
         char buffer[65536];
-        // A pseudo-terminal's reader gets EIO once the child has closed its side.
         for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
         close(readEnd);
+      });
+  return {outcome, bytes};
+}
+
+// Runs sunheat with standard output a pseudo-terminal's slave side, reading
+// the master side. The reader keeps its own copy of the slave open until the
+// child has ended and the master has been quiet for a while: a master whose
+// slave has closed may report EIO while the kernel still holds the last of
+// the child's bytes, which would cut the table short through no fault of
+// the program's.
+std::pair<Outcome, std::string> RunIntoPseudoTerminal(int master, int slave) {
+  std::string bytes;
+  const Outcome outcome = Spawn(
+      kSunheat, {}, [&] { dup2(slave, 1); close(slave); close(master); },
+      [&](pid_t child) {
+        char buffer[65536];
+        bool ended = false;
+        for (;;) {
+          pollfd ready{master, POLLIN, 0};
+          const int n = poll(&ready, 1, ended ? 1000 : 50);
+          if (n > 0 && (ready.revents & POLLIN) != 0) {
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got > 0) {
+              bytes.append(buffer, static_cast<size_t>(got));
+              continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            break;
+          }
+          if (n < 0 && errno == EINTR) continue;
+          if (ended) break;  // quiet for a second after the child's end
+          siginfo_t info{};
+          // WNOWAIT leaves the child for Spawn to reap.
+          ended = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+        }
+        close(slave);
+        close(master);
       });
   return {outcome, bytes};
 }
@@ -121,7 +159,7 @@ TEST(Sunheat, EveryKindOfOutputReceivesTheWholeTableAndStatusIsZero) {
        [] {
          int fds[2];
          EXPECT_EQ(pipe(fds), 0);
-         return RunIntoReader(fds[0], fds[1]);
+         return RunIntoPipe(fds[0], fds[1]);
        }},
       {"pseudo-terminal",
        [] {
@@ -132,7 +170,7 @@ TEST(Sunheat, EveryKindOfOutputReceivesTheWholeTableAndStatusIsZero) {
          tcgetattr(slave, &mode);
          cfmakeraw(&mode);
          tcsetattr(slave, TCSANOW, &mode);
-         return RunIntoReader(master, slave);
+         return RunIntoPseudoTerminal(master, slave);
        }},
   };
   std::string first;
