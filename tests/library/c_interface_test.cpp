@@ -823,7 +823,9 @@ TEST(CInterface, AStopFlagEndsARunAtTheNextHour) {
   EXPECT_EQ(rowsSeen, 1);
 
   // From another thread, into a run of seconds: it ends soon after the
-  // flag is set, not after its 20 million hours.
+  // flag is set, not after its 20 million hours (seconds without the
+  // check). The bound leaves room for a busy machine's scheduling, which
+  // may hold either thread for some tens of milliseconds.
   ASSERT_EQ(sunheat_set_parameter(&parameters, "hours", "20000000", reason, sizeof reason), 1);
   stop = 0;
   struct Timed {
@@ -842,7 +844,7 @@ TEST(CInterface, AStopFlagEndsARunAtTheNextHour) {
   EXPECT_EQ(outcome.ending, SUNHEAT_STOPPED);
   EXPECT_GT(outcome.rows, 1);
   EXPECT_EQ(outcome.hour, outcome.rows - 1);
-  EXPECT_LT(std::chrono::duration<double>(ended - timed.set).count(), 0.05);
+  EXPECT_LT(std::chrono::duration<double>(ended - timed.set).count(), 0.1);
 }
 
 // Options of a size no release had are refused, by the initialiser and
