@@ -60,23 +60,36 @@ export function sweepValues(fromText, toText, stepText) {
 // The sweep's workers, kept between sweeps with the library instantiated
 // in each, so that a sweep starts on ready workers (a new one takes about
 // a tenth of a second to start). A sweep takes them and gives them back;
-// one superseded mid-run ends its workers, and the next makes new ones.
+// one superseded mid-run ends its workers, and new ones take their places
+// at once, so that the pool is as many as the cores between sweeps.
 const kWorkers = Math.max(1, navigator.hardwareConcurrency || 2);
 let idle = [];
+let library = null;  // the compiled library's promise, once the page has asked for it
+
+// Brings the idle workers up to the pool's size, each new one told to
+// instantiate the library once it is compiled (a run's own message names
+// the module too, so a sweep need not wait for this).
+function refill() {
+  const started = [];
+  while (idle.length < kWorkers) {
+    const worker = new Worker("worker.js", { type: "module" });
+    idle.push(worker);
+    started.push(worker);
+  }
+  library?.then((module) => {
+    for (const worker of started) worker.postMessage({ kind: "library", module });
+  }, () => {});
+}
+
 function takeWorkers(count) {
-  while (idle.length < count) idle.push(new Worker("worker.js", { type: "module" }));
+  refill();
   return idle.splice(0, count);
 }
 
-// Starts the sweep's workers before any sweep, and has each instantiate
-// the page's library once it is compiled (a run's own message names the
-// module too, so a sweep need not wait for this).
+// Starts the sweep's workers before any sweep.
 export function prepareSweep(moduleOf) {
-  while (idle.length < kWorkers) idle.push(new Worker("worker.js", { type: "module" }));
-  const starting = idle.slice();
-  moduleOf("sunheat-library.wasm").then((module) => {
-    for (const worker of starting) worker.postMessage({ kind: "library", module });
-  }, () => {});
+  library = moduleOf("sunheat-library.wasm");
+  refill();
 }
 
 let generation = 0;
@@ -116,6 +129,7 @@ export async function runSweep({ moduleOf, settings, onPick }) {
   stopRunning = () => {
     superseded = true;
     for (const worker of workers) worker.terminate();
+    refill();
     for (const resolve of waiting) resolve();
   };
   let next = 0;

@@ -815,7 +815,8 @@ async function explorer(browser, port) {
         Buffer.compare(byHours.bytes, studyOf("hours", ["40000", "27000", "14000", "1000"])) === 0, byHours.status);
 
   // A sweep superseded by another stops its workers at once, mid-run: once
-  // the second (short) one is done, no worker of either is left.
+  // the second (short) one is done, no worker of either is left beyond the
+  // pool, which is as large as before (on a machine of any number of cores).
   await page.goto(`${base}?hours=100`);
   await settled(page);
   const aliveBefore = await page.evaluate(() => window.workersAlive);
