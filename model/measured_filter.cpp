@@ -49,8 +49,6 @@ int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int re
   for (int32_t i = 0; i < series.count; ++i) {
     const int32_t hour = series.hours[i];
     const double temperature = series.temperatures[i];
-    char value[32];
-    std::snprintf(value, sizeof value, "%ld", static_cast<long>(hour));
     MeasurementFault fault;
     if (hour < 0) {
       fault = MeasurementFault::HourBelowZero;
@@ -58,9 +56,17 @@ int32_t MeasurementProblem(const MeasurementSeries& series, char* reason, int re
       fault = hour == series.hours[i - 1] ? MeasurementFault::HourGivenTwice : MeasurementFault::HourBeforeTheOneAbove;
     } else if (!std::isfinite(temperature)) {
       fault = MeasurementFault::TemperatureNotFinite;
-      std::snprintf(value, sizeof value, "%.17g", temperature);
     } else {
       continue;
+    }
+    // The value is written only for the entry refused: a record of millions
+    // is checked before every run, and a text for each entry cost as much
+    // as a tenth of a run measured at every hour.
+    char value[32];
+    if (fault == MeasurementFault::TemperatureNotFinite) {
+      std::snprintf(value, sizeof value, "%.17g", temperature);
+    } else {
+      std::snprintf(value, sizeof value, "%ld", static_cast<long>(hour));
     }
     const MeasurementFaultWords words = WordsOf(fault);
     std::snprintf(reason, static_cast<size_t>(reasonSize), "measurement %ld: %s \"%s\": %s", static_cast<long>(i),
