@@ -1,5 +1,6 @@
 #include "model/measured_filter.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -83,18 +84,23 @@ void MeasuredFilter::Hour(SimulationState& s, const RunTerms& terms, int32_t hou
     const double z = series.temperatures[next++];
     // The classic correction with z for the carried estimate: the same
     // operations, the same stores.
-    const Extended variance = Widen(s.errorCovariance) + Widen(s.measurementNoise);
+    const double predictedCovariance = s.errorCovariance;
+    const Extended variance = Widen(predictedCovariance) + Widen(s.measurementNoise);
     s.gain = Narrow(Widen(s.errorCovariance) / variance);
     const Extended innovation = Widen(z) - Widen(s.predictedTemperature);
     s.estimatedTemperature = Narrow(innovation * Widen(s.gain) + Widen(s.predictedTemperature));
     s.errorCovariance = Narrow((Widen(1.0) - Widen(s.gain)) * Widen(s.errorCovariance));
-    if (!(haveLog && numeric::SignExponentOf(variance) == numeric::SignExponentOf(loggedVariance) &&
-          numeric::SignificandOf(variance) == numeric::SignificandOf(loggedVariance))) {
-      loggedVariance = variance;
-      logOfVariance = NaturalLog(variance);
-      haveLog = true;
+    // S is P + R of two doubles, so the same two doubles' bits are the
+    // same S: the test reads them as they are, not S through memory. And
+    // v^2 / S comes first, so that only the logarithm's rare hour (out of
+    // line) spills the unit's registers.
+    const Extended weighted = innovation * innovation / variance;
+    const uint64_t covarianceBits = std::bit_cast<uint64_t>(predictedCovariance);
+    const uint64_t noiseBits = std::bit_cast<uint64_t>(s.measurementNoise);
+    if (!(haveLog && covarianceBits == loggedCovarianceBits && noiseBits == loggedNoiseBits)) {
+      LogVariance(variance, covarianceBits, noiseBits);
     }
-    likelihoodTerms = likelihoodTerms + (logOfVariance + innovation * innovation / variance);
+    likelihoodTerms = likelihoodTerms + (logOfVariance + weighted);
     ++used;
     hour = FilterHour{true, z, Narrow(innovation), Narrow(variance)};
   } else {
@@ -103,6 +109,13 @@ void MeasuredFilter::Hour(SimulationState& s, const RunTerms& terms, int32_t hou
     hour = FilterHour{false, kNoValue, kNoValue, kNoValue};
   }
   s.observedTemperature = s.estimatedTemperature;
+}
+
+void MeasuredFilter::LogVariance(Extended variance, uint64_t covarianceBits, uint64_t noiseBits) {
+  loggedCovarianceBits = covarianceBits;
+  loggedNoiseBits = noiseBits;
+  logOfVariance = NaturalLog(variance);
+  haveLog = true;
 }
 
 double LogLikelihood(const MeasuredFilter& filter) {

@@ -71,12 +71,18 @@ struct MeasuredFilter {
   FilterHour hour{};
   // ln S of the last measured hour, kept for the next: S settles within
   // a few measurements of a regular record, and its logarithm then costs
-  // nothing (the same bits in, the same bits out).
+  // nothing (the same bits in, the same bits out). S is kept as the bits
+  // of the predicted variance and R it was summed from.
   bool haveLog = false;
-  numeric::Extended loggedVariance = numeric::Widen(0.0);
+  uint64_t loggedCovarianceBits = 0;
+  uint64_t loggedNoiseBits = 0;
   numeric::Extended logOfVariance = numeric::Widen(0.0);
 
   void Hour(SimulationState& state, const RunTerms& terms, int32_t hourNumber);
+  // ln S for a new S, kept for the hours that follow with the bits it
+  // came from.
+  [[gnu::noinline, gnu::cold]] void LogVariance(numeric::Extended variance, uint64_t covarianceBits,
+                                                uint64_t noiseBits);
 };
 
 // ln L of the measurements used so far (0 for none), as a double.
