@@ -372,11 +372,13 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* given, const sunhea
     const MeasuredFilter& filter;
     double* values[kReportedValues];
     double* of[5];
+    bool anyOf;  // whether any of the filter's columns is asked for
     bool Take(int32_t hour, const SimulationState& state, RunEnding&) {
       const ReportedValues row = ReportedValuesOf(state);
       for (int column = 0; column < kReportedValues; ++column) {
         if (values[column] != nullptr) values[column][hour] = row.of[column];
       }
+      if (!anyOf) return true;
       const FilterHour& f = filter.hour;
       const double filterValues[5] = {state.errorCovariance, state.gain, f.measurement, f.innovation,
                                       f.innovationVariance};
@@ -385,7 +387,7 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* given, const sunhea
       }
       return true;
     }
-  } into{filter, {}, {}};
+  } into{filter, {}, {}, false};
   if (columns != nullptr) {
     double* const to[kReportedValues] = {columns->day,         columns->temperature,    columns->sin_elevation,
                                          columns->declination, columns->sin_hour_angle, columns->net_radiation};
@@ -394,7 +396,10 @@ sunheat_outcome sunheat_run_filter(const sunheat_parameters* given, const sunhea
   if (filterColumns != nullptr) {
     double* const to[5] = {filterColumns->variance, filterColumns->gain, filterColumns->measurement,
                            filterColumns->innovation, filterColumns->innovation_variance};
-    for (int column = 0; column < 5; ++column) into.of[column] = to[column];
+    for (int column = 0; column < 5; ++column) {
+      into.of[column] = to[column];
+      into.anyOf = into.anyOf || to[column] != nullptr;
+    }
   }
   const sunheat_outcome outcome = RunWith(parameters, options, into, reasonBuffer, reasonSize, &filter);
   if (outcome.ending == SUNHEAT_COMPLETE && summary != nullptr) {
