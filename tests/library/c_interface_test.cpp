@@ -977,6 +977,15 @@ TEST(CInterface, TheFilterTakesMeasurements) {
     sum += std::log(2 * M_PIl * s) + v * v / s;
   }
   EXPECT_NEAR(summary.log_likelihood, static_cast<double>(-sum / 2), std::fabs(static_cast<double>(sum)) * 1e-13);
+  // The filter's last column alone is filled as when others are asked for
+  // with it.
+  std::vector<double> alone(hours, -1.0);
+  sunheat_filter_columns last{};
+  last.innovation_variance = alone.data();
+  last.capacity = hours;
+  ASSERT_EQ(sunheat_run_filter(&parameters, &options, nullptr, &last, nullptr, reason, sizeof reason).ending,
+            SUNHEAT_COMPLETE);
+  EXPECT_EQ(std::memcmp(alone.data(), innovationVariance.data(), sizeof(double) * hours), 0);
 
   // Every 24th hour, 5 K warmer: the columns entry with the same options
   // gives the same temperatures; an unmeasured hour has no innovation.
