@@ -86,10 +86,10 @@ void MeasuredFilter::Hour(SimulationState& s, const RunTerms& terms, int32_t hou
     // operations, the same stores.
     const double predictedCovariance = s.errorCovariance;
     const Extended variance = Widen(predictedCovariance) + Widen(s.measurementNoise);
-    s.gain = Narrow(Widen(s.errorCovariance) / variance);
+    s.gain = Narrow(Widen(predictedCovariance) / variance);
     const Extended innovation = Widen(z) - Widen(s.predictedTemperature);
     s.estimatedTemperature = Narrow(innovation * Widen(s.gain) + Widen(s.predictedTemperature));
-    s.errorCovariance = Narrow((Widen(1.0) - Widen(s.gain)) * Widen(s.errorCovariance));
+    s.errorCovariance = Narrow((Widen(1.0) - Widen(s.gain)) * Widen(predictedCovariance));
     // S is P + R of two doubles, so the same two doubles' bits are the
     // same S: the test reads them as they are, not S through memory. And
     // v^2 / S comes first, so that only the logarithm's rare hour (out of
