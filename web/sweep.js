@@ -76,6 +76,7 @@ function refill() {
     idle.push(worker);
     started.push(worker);
   }
+  if (started.length === 0) return;
   library?.then((module) => {
     for (const worker of started) worker.postMessage({ kind: "library", module });
   }, () => {});
